@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+
+#include "platform/core/lifetime.h"
+
+namespace platform {
+
+class Object;
+class World;
+class Node;
+
+// Anything attached to a scene object. Engine components (volumes, animators, labels) and the
+// game's behaviours both derive from it; the class registry names them for scene files.
+class Component : public Tracked {
+ public:
+  ~Component() override = default;
+
+  [[nodiscard]] Object& object() const { return *object_; }
+  [[nodiscard]] Node& node() const;
+  [[nodiscard]] World& world() const;
+  [[nodiscard]] bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  [[nodiscard]] bool isActiveAndEnabled() const;
+
+  // Engine hooks: after the component is attached (its fields may not be set yet), and after
+  // the scene loader has set every field of every object in the batch.
+  virtual void OnAttached() {}
+  virtual void OnFieldsSet() {}
+  // Called when the object's active-in-hierarchy state or the enabled flag changes.
+  virtual void OnActivationChanged() {}
+
+ private:
+  friend class Object;
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+};
+
+class Volume;
+
+// A game behaviour. The World calls, in the frame order: OnCreated once when the object is
+// made, OnStart before its first per-frame call, OnUpdate every frame while active and enabled,
+// and the contact callbacks when one of its object's volumes begins or stops touching another.
+class Behaviour : public Component {
+ public:
+  virtual void OnCreated() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnContactBegin(Volume& /*other*/) {}
+  virtual void OnContactEnd(Volume& /*other*/) {}
+
+  [[nodiscard]] bool started() const { return started_; }
+
+ private:
+  friend class World;
+  bool started_ = false;
+  bool created_ = false;
+  size_t slot_ = 0;  // index in the World's behaviour list
+};
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/core/node.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/core/object.h"
+
+namespace platform {
+namespace {
+uint64_t nextStamp = 1;
+}
+
+glm::quat QuatFromEulerDegrees(glm::vec3 d) {
+  // Z first, then X, then Y: yaw is applied last, as level authors expect of a heading.
+  const glm::vec3 r = glm::radians(d);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 EulerDegreesFromQuat(glm::quat q) {
+  float x, y, z;
+  glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
+  return glm::degrees(glm::vec3(x, y, z));
+}
+
+Node::~Node() {
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  for (Node* c : children_) c->parent_ = nullptr;
+}
+
+void Node::MarkDirty() {
+  changeStamp_ = ++nextStamp;
+  if (dirty_) return;  // a dirty node's subtree is dirty already
+  dirty_ = true;
+  for (Node* c : children_) c->MarkDirty();
+}
+
+void Node::Recompute() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    world_ = parent_->worldMatrix() * local;
+    worldRotation_ = parent_->rotation() * localRotation_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
+}
+
+const glm::mat4& Node::worldMatrix() const {
+  if (dirty_) Recompute();
+  return world_;
+}
+
+glm::vec3 Node::position() const { return glm::vec3(worldMatrix()[3]); }
+
+glm::quat Node::rotation() const {
+  if (dirty_) Recompute();
+  return worldRotation_;
+}
+
+glm::vec3 Node::lossyScale() const {
+  const glm::mat4& m = worldMatrix();
+  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+void Node::SetLocalPosition(glm::vec3 p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Node::SetLocalRotation(glm::quat r) {
+  localRotation_ = glm::normalize(r);
+  MarkDirty();
+}
+void Node::SetLocalScale(glm::vec3 s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+void Node::SetPosition(glm::vec3 world) {
+  if (parent_) {
+    SetLocalPosition(glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)));
+  } else {
+    SetLocalPosition(world);
+  }
+}
+
+void Node::SetRotation(glm::quat world) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+void Node::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEulerDegrees(degrees)); }
+void Node::SetLocalEulerAngles(glm::vec3 degrees) {
+  SetLocalRotation(QuatFromEulerDegrees(degrees));
+}
+
+void Node::Translate(glm::vec3 delta) { SetPosition(position() + rotation() * delta); }
+
+bool Node::IsDescendantOf(const Node& other) const {
+  for (const Node* n = parent_; n; n = n->parent_) {
+    if (n == &other) return true;
+  }
+  return false;
+}
+
+void Node::SetParent(Node* parent, bool keepWorld) {
+  assert(parent != this && (!parent || !parent->IsDescendantOf(*this)) && "cycle in the node tree");
+  if (parent == parent_) return;
+  const glm::vec3 worldPos = position();
+  const glm::quat worldRot = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+    localScale_ = worldScale / parentScale;
+    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * worldRot : worldRot;
+    localPosition_ =
+        parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(worldPos, 1.0f))
+                : worldPos;
+  }
+  MarkDirty();
+  owner_->OnParentChanged();
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace platform {
+
+class Object;
+
+// The transform of a scene object: a local position, rotation and scale under an optional
+// parent, with ordered children. World values are cached and recomputed on demand.
+class Node {
+ public:
+  explicit Node(Object& owner) : owner_(&owner) {}
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  ~Node();
+
+  [[nodiscard]] Object& object() const { return *owner_; }
+
+  [[nodiscard]] glm::vec3 localPosition() const { return localPosition_; }
+  [[nodiscard]] glm::quat localRotation() const { return localRotation_; }
+  [[nodiscard]] glm::vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(glm::vec3 p);
+  void SetLocalRotation(glm::quat r);
+  void SetLocalScale(glm::vec3 s);
+
+  [[nodiscard]] glm::vec3 position() const;  // world
+  [[nodiscard]] glm::quat rotation() const;  // world
+  [[nodiscard]] glm::vec3 lossyScale() const;
+  [[nodiscard]] const glm::mat4& worldMatrix() const;
+  void SetPosition(glm::vec3 world);
+  void SetRotation(glm::quat world);
+  void SetEulerAngles(glm::vec3 degrees);  // world rotation from Euler angles in degrees
+  void SetLocalEulerAngles(glm::vec3 degrees);
+  // Moves by `delta` measured along the node's own axes.
+  void Translate(glm::vec3 delta);
+
+  [[nodiscard]] Node* parent() const { return parent_; }
+  [[nodiscard]] const std::vector<Node*>& children() const { return children_; }
+  [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
+  [[nodiscard]] Node* child(int i) const { return children_.at(static_cast<size_t>(i)); }
+  // Appends this node to `parent`'s children (none detaches). With `keepWorld` the world
+  // position, rotation and scale stay as they were; otherwise the local values are kept.
+  void SetParent(Node* parent, bool keepWorld = true);
+  [[nodiscard]] bool IsDescendantOf(const Node& other) const;
+
+  // Changes whenever this node's world transform may have changed; lets systems skip nodes
+  // that did not move.
+  [[nodiscard]] uint64_t changeStamp() const { return changeStamp_; }
+
+ private:
+  void MarkDirty();
+  void Recompute() const;
+
+  Object* owner_;
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool dirty_ = true;
+  uint64_t changeStamp_ = 1;
+};
+
+[[nodiscard]] glm::quat QuatFromEulerDegrees(glm::vec3 degrees);
+[[nodiscard]] glm::vec3 EulerDegreesFromQuat(glm::quat q);
+
+}  // namespace platform

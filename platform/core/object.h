@@ -1,0 +1,93 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/lifetime.h"
+#include "platform/core/node.h"
+
+namespace platform {
+
+class Component;
+class World;
+
+// A scene object: a name, an active flag, a tag, a node and components. Objects are owned by
+// their World; game code holds them through Ref<Object>.
+class Object final : public Tracked {
+ public:
+  Object(World& world, std::string name);
+  ~Object() override;
+
+  [[nodiscard]] World& world() const { return *world_; }
+  [[nodiscard]] const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  [[nodiscard]] const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  [[nodiscard]] Node& node() { return node_; }
+  [[nodiscard]] const Node& node() const { return node_; }
+
+  // The own flag, and whether this object and all its ancestors are active.
+  [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+  [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  // Adds a component; the object owns it. Returns the component for further setup.
+  Component& AddComponent(std::unique_ptr<Component> component);
+  template <class T, class... Args>
+  T& Add(Args&&... args) {
+    return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const {
+    return components_;
+  }
+  // The first component of type T on this object, or null.
+  template <class T>
+  [[nodiscard]] T* Get() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  // The first component of type T on this object or its descendants, depth first, inactive
+  // ones included.
+  template <class T>
+  [[nodiscard]] T* GetInChildren() const {
+    if (T* t = Get<T>()) return t;
+    for (const Node* c : node_.children()) {
+      if (T* t = c->object().GetInChildren<T>()) return t;
+    }
+    return nullptr;
+  }
+  // Removes one component now (its contacts end silently, its sequences stop).
+  void DestroyComponent(Component& component);
+
+  // Path from the scene root, "Root/Child/Leaf".
+  [[nodiscard]] std::string path() const;
+
+  [[nodiscard]] bool keptAcrossLoads() const { return keptAcrossLoads_; }
+  // Keeps this object's whole tree (from its root) when another scene loads.
+  void SetKeptAcrossLoads();
+  [[nodiscard]] bool markedForDestroy() const { return markedForDestroy_; }
+
+ private:
+  friend class World;
+  friend class Node;
+  void OnParentChanged();
+  void RefreshActiveInHierarchy();
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Node node_{*this};
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool keptAcrossLoads_ = false;
+  bool markedForDestroy_ = false;
+  size_t slot_ = 0;  // index in the World's object list
+};
+
+}  // namespace platform

@@ -1,0 +1,282 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/lifetime.h"
+#include "platform/core/object.h"
+#include "platform/core/template.h"
+
+namespace platform {
+
+// The class registry: one declaration per class of its scene name, its fields and its named
+// operations. Scene files set fields through it; delayed calls, buttons and animation events
+// reach operations through it; a name it does not know is an error at load.
+
+enum class FieldKind { Bool, Int, Float, String, Vec3, ObjectRef, ComponentRef, Template, Enum, Record, List, Custom };
+
+struct ClassDef;
+struct FieldDef;
+
+struct EnumDef {
+  std::string name;
+  std::vector<std::pair<std::string, int32_t>> members;
+  [[nodiscard]] const std::string* NameOf(int32_t value) const;
+  [[nodiscard]] const int32_t* ValueOf(std::string_view member) const;
+};
+
+struct RecordDef {
+  std::string name;
+  std::vector<FieldDef> fields;
+};
+
+struct TypeDesc {
+  FieldKind kind;
+  std::string name;                      // for messages: "int", "list of float", ...
+  std::type_index componentType = typeid(void);  // ComponentRef: the class referred to
+  const EnumDef* enumDef = nullptr;
+  const RecordDef* record = nullptr;
+  const TypeDesc* element = nullptr;  // List
+  // List access.
+  std::function<void(void*, size_t)> resize;
+  std::function<void*(void*, size_t)> at;
+  // ComponentRef: the component of the referred class on an object, or null.
+  std::function<Component*(Object&)> findOn;
+  std::function<void(void*, Component*)> assignComponent;
+  // Enum: store a member value.
+  std::function<void(void*, int32_t)> setEnum;
+  // Custom: parse a text into the field; false with a reason when the text is not valid.
+  std::function<bool(void*, std::string_view, std::string&)> parse;
+};
+
+struct FieldDef {
+  std::string name;
+  const TypeDesc* type;
+  std::function<void*(void*)> address;  // from the owner (class or record) to the field
+};
+
+// An argument that a button or an input script passes to an operation.
+struct OpArg {
+  bool present = false;
+  int32_t i = 0;
+  float f = 0;
+  std::string s;
+};
+
+struct OpDef {
+  std::string name;
+  FieldKind argKind = FieldKind::Bool;  // meaningful only when arity is 1
+  int arity = 0;
+  std::function<void(Component&, const OpArg&)> invoke;
+};
+
+struct ClassDef {
+  std::string name;
+  std::type_index type = typeid(void);
+  bool isBehaviour = false;
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<void*(Component&)> self;  // the component as a pointer to its own class
+  std::vector<FieldDef> fields;
+  std::vector<OpDef> ops;
+  [[nodiscard]] const FieldDef* FindField(std::string_view n) const;
+  [[nodiscard]] const OpDef* FindOp(std::string_view n) const;
+};
+
+class Registry {
+ public:
+  static Registry& Global();
+  bool Add(ClassDef def);
+  [[nodiscard]] const ClassDef* Find(std::string_view name) const;
+  [[nodiscard]] const ClassDef* FindByType(std::type_index type) const;
+  // The class of a component's dynamic type.
+  [[nodiscard]] const ClassDef* ClassOf(const Component& c) const;
+  [[nodiscard]] const std::vector<std::unique_ptr<ClassDef>>& classes() const { return classes_; }
+
+ private:
+  std::vector<std::unique_ptr<ClassDef>> classes_;
+};
+
+// ---- Field types. Specialise EnumTraits, RecordTraits or CustomFieldTraits for your own. ----
+
+template <class T>
+struct EnumTraits;  // static const EnumDef& Def();
+template <class T>
+struct RecordTraits;  // static const RecordDef& Def();
+template <class T>
+struct CustomFieldTraits;  // static const char* Name(); static bool Parse(T&, string_view, string& why);
+
+template <class T>
+const TypeDesc* TypeOf();
+
+namespace detail {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+  using Element = T;
+};
+template <class T, class = void>
+struct HasEnumTraits : std::false_type {};
+template <class T>
+struct HasEnumTraits<T, std::void_t<decltype(EnumTraits<T>::Def())>> : std::true_type {};
+template <class T, class = void>
+struct HasRecordTraits : std::false_type {};
+template <class T>
+struct HasRecordTraits<T, std::void_t<decltype(RecordTraits<T>::Def())>> : std::true_type {};
+
+template <class T>
+TypeDesc MakeTypeDesc() {
+  if constexpr (std::is_same_v<T, bool>) {
+    return {.kind = FieldKind::Bool, .name = "bool"};
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    return {.kind = FieldKind::Int, .name = "integer"};
+  } else if constexpr (std::is_same_v<T, float>) {
+    return {.kind = FieldKind::Float, .name = "number"};
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return {.kind = FieldKind::String, .name = "string"};
+  } else if constexpr (std::is_same_v<T, glm::vec3>) {
+    return {.kind = FieldKind::Vec3, .name = "vector [x, y, z]"};
+  } else if constexpr (std::is_same_v<T, TemplateRef>) {
+    return {.kind = FieldKind::Template, .name = "template name"};
+  } else if constexpr (std::is_same_v<T, Ref<Object>>) {
+    return {.kind = FieldKind::ObjectRef, .name = "object reference \"@Path\""};
+  } else if constexpr (IsRef<T>::value) {
+    using C = typename IsRef<T>::Target;
+    static_assert(std::is_base_of_v<Component, C>, "Ref fields point to objects or components");
+    TypeDesc d{.kind = FieldKind::ComponentRef, .name = "component reference \"@Path\""};
+    d.componentType = typeid(C);
+    d.findOn = [](Object& o) -> Component* { return o.Get<C>(); };
+    d.assignComponent = [](void* f, Component* c) {
+      *static_cast<Ref<C>*>(f) = Ref<C>(dynamic_cast<C*>(c));
+    };
+    return d;
+  } else if constexpr (IsVector<T>::value) {
+    using E = typename IsVector<T>::Element;
+    const TypeDesc* e = TypeOf<E>();
+    TypeDesc d{.kind = FieldKind::List, .name = "list of " + e->name};
+    d.element = e;
+    d.resize = [](void* v, size_t n) { static_cast<T*>(v)->resize(n); };
+    d.at = [](void* v, size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
+    return d;
+  } else if constexpr (HasEnumTraits<T>::value) {
+    const EnumDef& def = EnumTraits<T>::Def();
+    TypeDesc d{.kind = FieldKind::Enum, .name = def.name};
+    d.enumDef = &def;
+    d.setEnum = [](void* f, int32_t v) { *static_cast<T*>(f) = static_cast<T>(v); };
+    return d;
+  } else if constexpr (HasRecordTraits<T>::value) {
+    const RecordDef& def = RecordTraits<T>::Def();
+    TypeDesc d{.kind = FieldKind::Record, .name = def.name};
+    d.record = &def;
+    return d;
+  } else {
+    TypeDesc d{.kind = FieldKind::Custom, .name = CustomFieldTraits<T>::Name()};
+    d.parse = [](void* f, std::string_view text, std::string& why) {
+      return CustomFieldTraits<T>::Parse(*static_cast<T*>(f), text, why);
+    };
+    return d;
+  }
+}
+
+template <class Arg>
+Arg ReadArg(const OpArg& a) {
+  if constexpr (std::is_same_v<Arg, int32_t>) return a.i;
+  else if constexpr (std::is_same_v<Arg, float>) return a.f;
+  else if constexpr (std::is_same_v<Arg, bool>) return a.i != 0;
+  else return a.s;
+}
+template <class Arg>
+constexpr FieldKind ArgKind() {
+  if constexpr (std::is_same_v<Arg, int32_t>) return FieldKind::Int;
+  else if constexpr (std::is_same_v<Arg, float>) return FieldKind::Float;
+  else if constexpr (std::is_same_v<Arg, bool>) return FieldKind::Bool;
+  else return FieldKind::String;
+}
+}  // namespace detail
+
+template <class T>
+const TypeDesc* TypeOf() {
+  static const TypeDesc desc = detail::MakeTypeDesc<T>();
+  return &desc;
+}
+
+// Builds a record's field list: Record<PlayerBlueScript>("PlayerBlueScript").Field(...).
+template <class R>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(std::string name) { def_.name = std::move(name); }
+  template <class F>
+  RecordBuilder& Field(std::string name, F R::*member) {
+    def_.fields.push_back({std::move(name), TypeOf<F>(),
+                           [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }});
+    return *this;
+  }
+  operator RecordDef() { return std::move(def_); }
+
+ private:
+  RecordDef def_;
+};
+
+// Builds a class declaration: Describe<Vehicle>("Vehicle").Field(...).Op(...).
+template <class C>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(std::string name) {
+    def_.name = std::move(name);
+    def_.type = typeid(C);
+    def_.isBehaviour = std::is_base_of_v<Behaviour, C>;
+    def_.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+    def_.self = [](Component& c) -> void* { return static_cast<C*>(&c); };
+  }
+  template <class F, class Owner>
+  ClassBuilder& Field(std::string name, F Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, C>);
+    def_.fields.push_back(
+        {std::move(name), TypeOf<F>(),
+         [member](void* o) -> void* { return &(static_cast<C*>(o)->*member); }});
+    return *this;
+  }
+  template <class R, class Owner>
+  ClassBuilder& Op(std::string name, R (Owner::*fn)()) {
+    def_.ops.push_back({std::move(name), FieldKind::Bool, 0,
+                        [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class R, class Owner, class Arg>
+  ClassBuilder& Op(std::string name, R (Owner::*fn)(Arg)) {
+    using A = std::remove_cvref_t<Arg>;
+    def_.ops.push_back({std::move(name), detail::ArgKind<A>(), 1, [fn](Component& c, const OpArg& a) {
+                          (static_cast<C&>(c).*fn)(detail::ReadArg<A>(a));
+                        }});
+    return *this;
+  }
+  operator ClassDef() { return std::move(def_); }
+
+ private:
+  ClassDef def_;
+};
+
+template <class C>
+ClassBuilder<C> Describe(std::string name) {
+  return ClassBuilder<C>(std::move(name));
+}
+
+}  // namespace platform
+
+// Registers a class whose `static platform::ClassDef Describe();` is defined in the same file.
+#define COURIER_REGISTER(Type) \
+  static const bool courierRegistered_##Type = ::platform::Registry::Global().Add(Type::Describe())

@@ -1,0 +1,309 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+#include "platform/core/registry.h"
+
+namespace platform {
+
+World::World() = default;
+
+World::~World() {
+  // Children first, so every object is destroyed by its own Destroy walk.
+  for (auto& o : objects_) {
+    if (o && !o->node().parent()) Destroy(*o);
+  }
+  objects_.clear();
+}
+
+// ---- objects ----
+
+Object& World::CreateObject(std::string name, Object* parent) {
+  auto owned = std::make_unique<Object>(*this, std::move(name));
+  Object& o = *owned;
+  o.slot_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) o.node().SetParent(&parent->node(), false);
+  return o;
+}
+
+void World::BeginBatch() { ++batchDepth_; }
+
+void World::EndBatch() {
+  assert(batchDepth_ > 0);
+  if (--batchDepth_ > 0) return;
+  std::vector<Behaviour*> created;
+  created.swap(batchCreated_);
+  std::vector<Ref<Behaviour>> refs(created.begin(), created.end());
+  for (auto& r : refs) {
+    if (Behaviour* b = r.get()) RunCreated(*b);
+  }
+}
+
+Object& World::Instantiate(const TemplateRef& t) {
+  assert(t && "instantiating an empty template reference");
+  return t.target->Instantiate(*this);
+}
+
+Object& World::Instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation) {
+  Object& o = Instantiate(t);
+  o.node().SetPosition(position);
+  o.node().SetRotation(rotation);
+  return o;
+}
+
+void World::Destroy(Object& object) {
+  if (object.slot_ >= objects_.size() || objects_[object.slot_].get() != &object) return;
+  // Children first: each leaves the tree before its parent goes.
+  while (!object.node().children().empty()) Destroy(object.node().children().back()->object());
+  std::unique_ptr<Object> owned = std::move(objects_[object.slot_]);
+  needsCompact_ = true;
+  owned.reset();
+}
+
+void World::DestroyAtEndOfFrame(Object& object) {
+  if (object.markedForDestroy_) return;
+  object.markedForDestroy_ = true;
+  endOfFrame_.emplace_back(&object);
+}
+
+void World::Destroy(Object& object, double delaySeconds) {
+  scheduler_.DestroyLater(object, delaySeconds);
+}
+
+void World::DestroyComponent(Component& component) { component.object().DestroyComponent(component); }
+
+std::vector<Object*> World::roots() const {
+  std::vector<Object*> r;
+  for (const auto& o : objects_) {
+    if (o && !o->node().parent()) r.push_back(o.get());
+  }
+  return r;
+}
+
+Object* World::FindByPath(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  Object* current = nullptr;
+  for (const auto& o : objects_) {
+    if (o && !o->node().parent() && o->name() == head) {
+      current = o.get();
+      break;
+    }
+  }
+  std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+  while (current && !rest.empty()) {
+    const size_t s = rest.find('/');
+    const std::string_view name = rest.substr(0, s);
+    Object* next = nullptr;
+    for (Node* c : current->node().children()) {
+      if (c->object().name() == name) {
+        next = &c->object();
+        break;
+      }
+    }
+    current = next;
+    rest = s == std::string_view::npos ? "" : rest.substr(s + 1);
+  }
+  return current;
+}
+
+// ---- components ----
+
+void World::OnComponentAdded(Component& c) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b) return;
+  b->slot_ = behaviours_.size();
+  behaviours_.push_back(b);
+  unstarted_.push_back(b);
+  if (batchDepth_ > 0) {
+    batchCreated_.push_back(b);
+  } else {
+    RunCreated(*b);
+  }
+}
+
+void World::OnComponentRemoved(Component& c) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b) return;
+  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+  std::erase(unstarted_, b);
+  std::erase(batchCreated_, b);
+  needsCompact_ = true;
+}
+
+void World::OnActivationChanged() { scheduler_.CancelSequencesOfInactiveOwners(); }
+
+void World::RunCreated(Behaviour& b) {
+  if (b.created_) return;
+  b.created_ = true;
+  b.OnCreated();
+}
+
+// ---- frame ----
+
+void World::AddSystem(Stage stage, std::function<void(World&)> system) {
+  systems_.emplace_back(stage, std::move(system));
+}
+
+void World::RunSystems(Stage stage) {
+  for (auto& [s, fn] : systems_) {
+    if (s == stage) fn(*this);
+  }
+}
+
+void World::Step(double unscaledSeconds) {
+  unscaledDeltaTime_ = unscaledSeconds;
+  deltaTime_ = unscaledSeconds * timeScale_;
+  ++frameCount_;
+
+  SwitchScene();           // 1
+  RunSystems(Stage::Input);  // 2
+  RunFirstFrames();        // 3
+  RunSystems(Stage::Physics);  // 4
+  RunFirstFrames();        // 5
+  RunSystems(Stage::Update);
+  RunUpdates();  // 6
+  scheduler_.Advance(deltaTime_);
+  scheduler_.RunDue();  // 7
+  DestroyMarked();      // 8
+  Compact();
+  RunSystems(Stage::Draw);  // 9
+}
+
+void World::RunFirstFrames() {
+  // Index loop: a first-frame callback may create behaviours, which join this pass.
+  for (size_t i = 0; i < unstarted_.size();) {
+    Behaviour* b = unstarted_[i];
+    if (!b->isActiveAndEnabled()) {
+      ++i;
+      continue;
+    }
+    unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(i));
+    b->started_ = true;
+    Ref<Behaviour> alive(b);
+    b->OnStart();
+    (void)alive;
+  }
+}
+
+void World::RunUpdates() {
+  const size_t count = behaviours_.size();  // behaviours made during this pass wait a frame
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) b->OnUpdate();
+  }
+}
+
+void World::DestroyMarked() {
+  std::vector<Ref<Object>> marked;
+  marked.swap(endOfFrame_);
+  for (auto& r : marked) {
+    if (Object* o = r.get()) Destroy(*o);
+  }
+}
+
+void World::Compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  std::erase(objects_, nullptr);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+}
+
+// ---- delayed calls ----
+
+void World::Invoke(Behaviour& target, std::string_view op, double delay) {
+  const ClassDef* cls = Registry::Global().ClassOf(target);
+  const OpDef* def = cls ? cls->FindOp(op) : nullptr;
+  assert(def && "delayed call of an operation the class does not declare");
+  if (!def) {
+    std::fprintf(stderr, "delayed call: no operation \"%.*s\"\n", static_cast<int>(op.size()),
+                 op.data());
+    return;
+  }
+  scheduler_.Call(target, *def, delay);
+}
+
+void World::StartSequence(Behaviour& owner, Sequence sequence) {
+  scheduler_.Start(owner, std::move(sequence));
+}
+
+bool World::CallOperation(Object& object, std::string_view op, const OpArg& arg) {
+  for (const auto& c : object.components()) {
+    const ClassDef* cls = Registry::Global().ClassOf(*c);
+    if (!cls) continue;
+    if (const OpDef* def = cls->FindOp(op)) {
+      def->invoke(*c, arg);
+      return true;
+    }
+  }
+  return false;
+}
+
+void World::SendContact(Object& self, Volume& other, const Tracked& otherLife, bool begin) {
+  // Collected first: a callback may destroy components of this object.
+  std::vector<Ref<Behaviour>> targets;
+  for (const auto& c : self.components()) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) {
+      targets.emplace_back(b);
+    }
+  }
+  const LifeId otherId = otherLife.lifeId();
+  for (auto& r : targets) {
+    Behaviour* b = r.get();
+    if (!b || !b->isActiveAndEnabled() || !lifetimes::IsAlive(otherId)) continue;
+    if (begin) {
+      b->OnContactBegin(other);
+    } else {
+      b->OnContactEnd(other);
+    }
+  }
+}
+
+// ---- scenes ----
+
+void World::RequestSceneLoad(int index) {
+  if (index < 0 || index >= sceneCount()) {
+    std::fprintf(stderr, "scene %d is not in the scene list; loading the loader scene\n", index);
+    index = 0;
+  }
+  pendingScene_ = index;
+}
+
+bool World::RequestSceneLoad(std::string_view name) {
+  const int index = sceneHost_ ? sceneHost_->FindScene(name) : -1;
+  if (index < 0) return false;
+  pendingScene_ = index;
+  return true;
+}
+
+std::string World::activeSceneName() const {
+  return sceneHost_ && activeScene_ >= 0 ? sceneHost_->sceneName(activeScene_) : std::string();
+}
+
+int World::sceneCount() const { return sceneHost_ ? sceneHost_->sceneCount() : 0; }
+
+void World::SwitchScene() {
+  if (pendingScene_ < 0) return;
+  const int index = pendingScene_;
+  pendingScene_ = -1;
+  LoadSceneNow(index);
+}
+
+void World::LoadSceneNow(int index) {
+  assert(sceneHost_ && "no scene host");
+  for (Object* root : roots()) {
+    if (!root->keptAcrossLoads()) Destroy(*root);
+  }
+  Compact();
+  activeScene_ = index;
+  BeginBatch();
+  sceneHost_->Build(*this, index);
+  EndBatch();
+}
+
+}  // namespace platform

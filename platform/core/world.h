@@ -1,0 +1,171 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/template.h"
+
+namespace platform {
+
+struct OpDef;
+
+// Provides the scenes of the game; implemented by the scene loader.
+class SceneHost {
+ public:
+  virtual ~SceneHost() = default;
+  [[nodiscard]] virtual int sceneCount() const = 0;
+  [[nodiscard]] virtual std::string sceneName(int index) const = 0;
+  // The index of a scene (numbered or menu scene) by name, or -1.
+  [[nodiscard]] virtual int FindScene(std::string_view name) const = 0;
+  // Creates the objects of scene `index` in `world`.
+  virtual void Build(World& world, int index) = 0;
+};
+
+// Where engine systems hook into the frame (see the frame order in World::Step).
+enum class Stage { Input, Physics, Update, Draw };
+
+// The running game: owns every scene object and runs the frame.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects ----
+  // A new object; with a parent it becomes that node's last child. Behaviours added to it get
+  // their created callback at once, or at EndBatch while a batch is open.
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  // Created callbacks of components added while a batch is open wait until it closes, so a
+  // scene's fields are all set before any behaviour sees them.
+  void BeginBatch();
+  void EndBatch();
+  // Clones a template as a new root object; position and rotation are the template's own
+  // unless given.
+  Object& Instantiate(const TemplateRef& t);
+  Object& Instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation);
+  void Destroy(Object& object);  // now, with its descendants
+  void DestroyAtEndOfFrame(Object& object);
+  void Destroy(Object& object, double delaySeconds);
+  void DestroyComponent(Component& component);  // now
+  [[nodiscard]] std::vector<Object*> roots() const;  // in creation order
+  // Every object in creation order; destroyed ones leave nulls until the end of the frame.
+  [[nodiscard]] const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+  // By path from the root ("Level/Vehicle/Stack"), or null.
+  [[nodiscard]] Object* FindByPath(std::string_view path) const;
+
+  // ---- frame ----
+  // Runs one frame of `unscaledSeconds`: scene switch, input, first frames, physics, first
+  // frames, per-frame callbacks, due delayed calls and sequences, end-of-frame destruction,
+  // drawing.
+  void Step(double unscaledSeconds);
+  [[nodiscard]] float deltaTime() const { return static_cast<float>(deltaTime_); }
+  [[nodiscard]] double unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  [[nodiscard]] double time() const { return scheduler_.now(); }  // scaled seconds
+  [[nodiscard]] float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  [[nodiscard]] uint64_t frameCount() const { return frameCount_; }
+  void AddSystem(Stage stage, std::function<void(World&)> system);
+
+  // ---- delayed calls and sequences ----
+  // Runs the operation named `op` on `target` after `delay` scaled seconds. The name must be
+  // an operation of the target's class.
+  void Invoke(Behaviour& target, std::string_view op, double delay);
+  void StartSequence(Behaviour& owner, Sequence sequence);
+  [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
+  // Calls an operation by name now, as a button or an animation event does; false when the
+  // object has no behaviour with that operation.
+  bool CallOperation(Object& object, std::string_view op, const struct OpArg& arg);
+
+  // ---- contacts (used by the physics system) ----
+  // Tells every active, enabled behaviour on `self` that one of its volumes began or stopped
+  // touching `other`.
+  // `otherLife` is the volume itself, seen as Tracked, so that a callback that destroys it
+  // stops the delivery.
+  void SendContact(Object& self, Volume& other, const Tracked& otherLife, bool begin);
+
+  // ---- scenes ----
+  void SetSceneHost(SceneHost* host) { sceneHost_ = host; }
+  [[nodiscard]] SceneHost* sceneHost() const { return sceneHost_; }
+  // Takes effect at the start of the next frame. An index outside the list loads scene 0.
+  void RequestSceneLoad(int index);
+  // By name; false when no scene has that name.
+  bool RequestSceneLoad(std::string_view name);
+  [[nodiscard]] bool sceneLoadPending() const { return pendingScene_ >= 0; }
+  [[nodiscard]] int activeSceneIndex() const { return activeScene_; }
+  [[nodiscard]] std::string activeSceneName() const;
+  [[nodiscard]] int sceneCount() const;
+  // Loads now, outside the frame (start-up and tests).
+  void LoadSceneNow(int index);
+
+  // ---- services ----
+  template <class T>
+  void Provide(T* service) {
+    services_[typeid(T)] = service;
+  }
+  template <class T>
+  [[nodiscard]] T* Find() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T>
+  [[nodiscard]] T& Get() const {
+    T* s = Find<T>();
+    assert(s && "service not provided");
+    return *s;
+  }
+  [[nodiscard]] Log& log() { return log_; }
+  [[nodiscard]] Random& random() { return random_; }
+
+  // ---- engine internals ----
+  void OnComponentAdded(Component& c);
+  void OnComponentRemoved(Component& c);
+  void OnActivationChanged();
+
+ private:
+  void SwitchScene();
+  void RunFirstFrames();
+  void RunUpdates();
+  void DestroyMarked();
+  void Compact();
+  void RunCreated(Behaviour& b);
+  void RunSystems(Stage stage);
+
+  std::vector<std::unique_ptr<Object>> objects_;  // creation order; nulls compacted at frame end
+  std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted at frame end
+  std::vector<Behaviour*> unstarted_;
+  std::vector<Behaviour*> batchCreated_;
+  std::vector<Ref<Object>> endOfFrame_;
+  int batchDepth_ = 0;
+  bool needsCompact_ = false;
+
+  Scheduler scheduler_;
+  double deltaTime_ = 0.0;
+  double unscaledDeltaTime_ = 0.0;
+  float timeScale_ = 1.0f;
+  uint64_t frameCount_ = 0;
+  std::vector<std::pair<Stage, std::function<void(World&)>>> systems_;
+
+  SceneHost* sceneHost_ = nullptr;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+
+  std::unordered_map<std::type_index, void*> services_;
+  Log log_;
+  Random random_;
+};
+
+}  // namespace platform

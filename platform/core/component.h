@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/lifetime.h"
 
@@ -29,6 +30,10 @@ class Component : public Tracked {
   virtual void OnFieldsSet() {}
   // Called when the object's active-in-hierarchy state or the enabled flag changes.
   virtual void OnActivationChanged() {}
+  // Requirements of the content that the field types alone cannot express, checked by the scene
+  // loader once every field of the scene is set. Each problem is "field: what is wrong", e.g.
+  // "ANIMATOR: needs at least 6 animators, has 4".
+  virtual void Validate(std::vector<std::string>& /*problems*/) const {}
 
  private:
   friend class Object;

@@ -1,0 +1,182 @@
+#include "platform/scene/content.h"
+
+#include <cassert>
+#include <cstdio>
+#include <set>
+
+#include "platform/scene/scene_builder.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+std::string DisplayName(const std::filesystem::path& file) {
+  const std::filesystem::path abs = std::filesystem::weakly_canonical(file);
+  const std::filesystem::path base = std::filesystem::current_path();
+  std::error_code ec;
+  std::filesystem::path rel = std::filesystem::relative(abs, base, ec);
+  if (!ec && !rel.empty() && rel.native().rfind("..", 0) != 0) return rel.generic_string();
+  return abs.generic_string();
+}
+
+Content::Content(std::filesystem::path folder, std::string display)
+    : folder_(std::move(folder)), display_(std::move(display)) {
+  templates_ = std::make_unique<TemplateLibrary>(folder_ / "templates", display_ + "/templates",
+                                                 cache_);
+}
+
+std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Problems& problems) {
+  std::unique_ptr<Content> c(new Content(folder, DisplayName(folder)));
+  const std::string gameFile = c->display_ + "/game.json";
+  if (const json* game = c->cache_.Load(folder / "game.json", gameFile, problems)) {
+    if (!game->is_object()) {
+      problems.push_back({gameFile, "", "expected an object of settings"});
+    } else if (auto name = game->find("productName"); name != game->end()) {
+      if (name->is_string() && !name->get<std::string>().empty()) {
+        c->settings_.productName = name->get<std::string>();
+      } else {
+        problems.push_back({gameFile, "/productName", "expected a non-empty string"});
+      }
+    }
+  }
+  const std::string listFile = c->display_ + "/scenes.json";
+  const json* list = c->cache_.Load(folder / "scenes.json", listFile, problems);
+  if (!list) return c;
+  auto readList = [&](const char* key) {
+    auto it = list->find(key);
+    if (it == list->end()) return;
+    if (!it->is_array()) {
+      problems.push_back({listFile, std::string("/") + key, "expected a list of scene files"});
+      return;
+    }
+    for (size_t i = 0; i < it->size(); ++i) {
+      const json& e = (*it)[i];
+      const std::string ptr = std::string("/") + key + "/" + std::to_string(i);
+      if (!e.is_string()) {
+        problems.push_back({listFile, ptr, "expected a scene file name, got " + JsonTypeName(e)});
+        continue;
+      }
+      const std::string rel = e.get<std::string>();
+      if (rel.find("..") != std::string::npos || (!rel.empty() && rel[0] == '/')) {
+        problems.push_back({listFile, ptr, "a scene file must lie inside the content folder"});
+        continue;
+      }
+      c->scenes_.push_back({folder / rel, c->display_ + "/" + rel, ""});
+    }
+  };
+  if (!list->is_object() || !list->contains("scenes")) {
+    problems.push_back({listFile, "", "needs \"scenes\": the list of numbered scene files"});
+    return c;
+  }
+  readList("scenes");
+  c->numbered_ = c->scenes_.size();
+  readList("menus");
+  for (const auto& [key, _] : list->items()) {
+    if (key != "scenes" && key != "menus") {
+      problems.push_back({listFile, "/" + key, "unknown key \"" + key + "\""});
+    }
+  }
+  // The loader opens level scenes by number and draws among them at random; with fewer than
+  // two levels that draw could only return the loader itself, forever.
+  if (c->numbered_ < 3) {
+    problems.push_back({listFile, "/scenes",
+                        "the list needs the loader and at least two level scenes, has " +
+                            std::to_string(c->numbered_) + " scene(s)"});
+  }
+  for (size_t i = 0; i < c->scenes_.size(); ++i) c->LoadScene(i, problems);
+  std::set<std::string> names;
+  for (size_t i = 0; i < c->scenes_.size(); ++i) {
+    const auto& s = c->scenes_[i];
+    if (!s.name.empty() && !names.insert(s.name).second) {
+      problems.push_back({s.display, "/name", "another scene is named \"" + s.name + "\""});
+    }
+  }
+  return c;
+}
+
+std::unique_ptr<Content> Content::FromScenes(const std::vector<std::filesystem::path>& files,
+                                             const std::filesystem::path& templatesFolder) {
+  std::unique_ptr<Content> c(new Content(templatesFolder.parent_path(),
+                                         DisplayName(templatesFolder.parent_path())));
+  c->templates_ = std::make_unique<TemplateLibrary>(templatesFolder, DisplayName(templatesFolder),
+                                                    c->cache_);
+  for (const auto& f : files) c->scenes_.push_back({f, DisplayName(f), ""});
+  c->numbered_ = c->scenes_.size();
+  Problems ignored;  // reported by CheckAll
+  for (size_t i = 0; i < c->scenes_.size(); ++i) c->LoadScene(i, ignored);
+  return c;
+}
+
+const json* Content::LoadScene(size_t index, Problems& problems) {
+  SceneEntry& s = scenes_[index];
+  const json* doc = cache_.Load(s.file, s.display, problems);
+  if (!doc) return nullptr;
+  if (s.name.empty()) {
+    s.name = s.file.stem().string();
+    if (doc->is_object()) {
+      if (auto n = doc->find("name"); n != doc->end() && n->is_string()) {
+        s.name = n->get<std::string>();
+      }
+    }
+  }
+  return doc;
+}
+
+std::string Content::sceneName(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < scenes_.size() ? scenes_[index].name : "";
+}
+
+const std::string& Content::sceneFile(int index) const { return scenes_.at(index).display; }
+
+int Content::FindScene(std::string_view name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Content::BuildScene(World& world, size_t index, Problems& problems) {
+  const json* doc = LoadScene(index, problems);
+  if (!doc) return;
+  const SceneEntry& s = scenes_[index];
+  if (!doc->is_object()) {
+    problems.push_back({s.display, "", "expected a scene object with \"name\" and \"objects\""});
+    return;
+  }
+  for (const auto& [key, value] : doc->items()) {
+    if (key == "name") {
+      if (!value.is_string()) problems.push_back({s.display, "/name", "expected a string"});
+    } else if (key != "objects") {
+      problems.push_back({s.display, "/" + key, "unknown key \"" + key + "\""});
+    }
+  }
+  auto objects = doc->find("objects");
+  if (objects == doc->end() || !objects->is_array()) {
+    problems.push_back({s.display, "/objects", "expected the list of the scene's objects"});
+    return;
+  }
+  SceneBuilder builder(world, *templates_, s.display, problems);
+  for (size_t i = 0; i < objects->size(); ++i) {
+    builder.BuildObject((*objects)[i], "/objects/" + std::to_string(i), nullptr);
+  }
+  builder.Finish();
+}
+
+void Content::Build(World& world, int index) {
+  assert(index >= 0 && static_cast<size_t>(index) < scenes_.size());
+  Problems problems;
+  BuildScene(world, static_cast<size_t>(index), problems);
+  // Content is checked before the game starts; reaching this is a programming error.
+  for (const Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+  assert(problems.empty() && "a checked scene failed to build");
+}
+
+Problems Content::CheckAll() {
+  Problems problems;
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    CheckBuild([&](World& w) { BuildScene(w, i, problems); });
+  }
+  return problems;
+}
+
+}  // namespace platform

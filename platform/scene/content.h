@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/scene/json_cache.h"
+#include "platform/scene/problems.h"
+#include "platform/scene/template_library.h"
+
+namespace platform {
+
+struct GameSettings {
+  std::string productName = "Courier";
+};
+
+// The game's content: settings (game.json), the scene list (scenes.json: numbered scenes by
+// index, index 0 the loader, then menu scenes loaded by name) and the templates. It is the
+// World's SceneHost. Scene files are parsed once and kept.
+class Content final : public SceneHost {
+ public:
+  // Reads game.json and scenes.json of a content folder. Problems of those two files go to
+  // `problems`; the scenes themselves are checked by CheckAll.
+  static std::unique_ptr<Content> Open(const std::filesystem::path& folder, Problems& problems);
+  // A content of the given scene files as numbered scenes 0, 1, ... (tests and fixtures), with
+  // templates from `templatesFolder`.
+  static std::unique_ptr<Content> FromScenes(const std::vector<std::filesystem::path>& files,
+                                             const std::filesystem::path& templatesFolder);
+
+  // Checks every scene and every template they use, and the rules of the scene list.
+  [[nodiscard]] Problems CheckAll();
+
+  [[nodiscard]] int sceneCount() const override { return static_cast<int>(numbered_); }
+  [[nodiscard]] std::string sceneName(int index) const override;
+  [[nodiscard]] int FindScene(std::string_view name) const override;
+  void Build(World& world, int index) override;
+
+  [[nodiscard]] const GameSettings& settings() const { return settings_; }
+  [[nodiscard]] TemplateLibrary& templates() { return *templates_; }
+  [[nodiscard]] const std::string& sceneFile(int index) const;
+
+ private:
+  struct SceneEntry {
+    std::filesystem::path file;
+    std::string display;
+    std::string name;
+  };
+  Content(std::filesystem::path folder, std::string display);
+  const nlohmann::json* LoadScene(size_t index, Problems& problems);
+  void BuildScene(World& world, size_t index, Problems& problems);
+
+  std::filesystem::path folder_;
+  std::string display_;
+  JsonCache cache_;
+  std::unique_ptr<TemplateLibrary> templates_;
+  GameSettings settings_;
+  std::vector<SceneEntry> scenes_;  // numbered first, then menus
+  size_t numbered_ = 0;
+};
+
+// How a file is named in messages: relative to the folder above the content folder, so that
+// "content/scenes/level1.json" reads the same on every machine.
+[[nodiscard]] std::string DisplayName(const std::filesystem::path& file);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/problems.h"
+
+namespace platform {
+
+// Parsed JSON files kept in memory, so that loading a scene again (a retry) skips the disk and
+// the parser.
+class JsonCache {
+ public:
+  // The parsed document, or null with a problem added when the file is missing or malformed.
+  // `displayName` is how the file is named in messages.
+  const nlohmann::json* Load(const std::filesystem::path& file, const std::string& displayName,
+                             Problems& problems);
+
+ private:
+  std::map<std::filesystem::path, std::unique_ptr<nlohmann::json>> files_;
+};
+
+}  // namespace platform

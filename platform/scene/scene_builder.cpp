@@ -1,0 +1,397 @@
+#include "platform/scene/scene_builder.h"
+
+#include <limits>
+
+#include "platform/core/registry.h"
+#include "platform/scene/template_library.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                   "scale", "components", "children", "template"};
+
+bool IsObjectKey(const std::string& key) {
+  for (const char* k : kObjectKeys) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+bool ReadVec3(const json& v, glm::vec3& out) {
+  if (!v.is_array() || v.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!v[static_cast<size_t>(i)].is_number()) return false;
+    out[i] = v[static_cast<size_t>(i)].get<float>();
+  }
+  return true;
+}
+
+std::string EscapePointer(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') {
+      out += "~0";
+    } else if (c == '/') {
+      out += "~1";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void CollectByName(Object& o, const std::string& name, std::vector<Object*>& found) {
+  if (o.name() == name) found.push_back(&o);
+  for (Node* c : o.node().children()) CollectByName(c->object(), name, found);
+}
+
+}  // namespace
+
+std::string JsonTypeName(const json& v) {
+  if (v.is_number_integer()) return "an integer";
+  if (v.is_number()) return "a number";
+  if (v.is_string()) return "a string";
+  if (v.is_boolean()) return "a bool";
+  if (v.is_array()) return "a list";
+  if (v.is_object()) return "an object";
+  return "null";
+}
+
+SceneBuilder::SceneBuilder(World& world, TemplateLibrary& templates, std::string file,
+                           Problems& problems)
+    : world_(world), templates_(templates), file_(std::move(file)), problems_(problems) {}
+
+void SceneBuilder::Report(const std::string& pointer, std::string message) {
+  problems_.push_back({file_, pointer, std::move(message)});
+}
+
+Object& SceneBuilder::BuildObject(const json& j, const std::string& ptr, Object* parent) {
+  if (!j.is_object()) {
+    Report(ptr, "expected an object, got " + JsonTypeName(j));
+    Object& o = world_.CreateObject("(invalid)", parent);
+    if (!parent) roots_.push_back(&o);
+    return o;
+  }
+  for (const auto& [key, _] : j.items()) {
+    if (!IsObjectKey(key)) Report(ptr + "/" + EscapePointer(key), "unknown key \"" + key + "\"");
+  }
+
+  Object* made = nullptr;
+  if (auto t = j.find("template"); t != j.end()) {
+    std::string why;
+    const FileTemplate* tmpl =
+        t->is_string() ? templates_.Get(t->get<std::string>(), problems_, why) : nullptr;
+    if (!t->is_string()) why = "expected a template name, got " + JsonTypeName(*t);
+    if (tmpl) {
+      made = &tmpl->Build(world_, problems_);
+      if (parent) made->node().SetParent(&parent->node(), false);
+    } else {
+      Report(ptr + "/template", why);
+    }
+  }
+  std::string name = "Object";
+  if (auto n = j.find("name"); n != j.end()) {
+    if (n->is_string()) {
+      name = n->get<std::string>();
+      if (name.empty() || name.find('/') != std::string::npos) {
+        Report(ptr + "/name", "a name must be non-empty and must not contain '/'");
+      }
+    } else {
+      Report(ptr + "/name", "expected a string, got " + JsonTypeName(*n));
+    }
+  } else if (made) {
+    name = made->name();
+  }
+  if (!made) made = &world_.CreateObject(name, parent);
+  Object& o = *made;
+  o.SetName(name);
+  built_.emplace_back(&o);
+  if (!parent) roots_.push_back(&o);
+
+  if (auto v = j.find("tag"); v != j.end()) {
+    if (v->is_string()) {
+      o.SetTag(v->get<std::string>());
+    } else {
+      Report(ptr + "/tag", "expected a string, got " + JsonTypeName(*v));
+    }
+  }
+  glm::vec3 vec;
+  if (auto v = j.find("position"); v != j.end()) {
+    if (ReadVec3(*v, vec)) {
+      o.node().SetLocalPosition(vec);
+    } else {
+      Report(ptr + "/position", "expected a vector [x, y, z]");
+    }
+  }
+  if (auto v = j.find("rotation"); v != j.end()) {
+    if (ReadVec3(*v, vec)) {
+      o.node().SetLocalEulerAngles(vec);
+    } else {
+      Report(ptr + "/rotation", "expected Euler angles in degrees [x, y, z]");
+    }
+  }
+  if (auto v = j.find("scale"); v != j.end()) {
+    if (ReadVec3(*v, vec)) {
+      o.node().SetLocalScale(vec);
+    } else if (v->is_number()) {
+      o.node().SetLocalScale(glm::vec3(v->get<float>()));
+    } else {
+      Report(ptr + "/scale", "expected a vector [x, y, z] or a number");
+    }
+  }
+  if (auto v = j.find("components"); v != j.end()) AddComponents(o, *v, ptr + "/components");
+  if (auto v = j.find("children"); v != j.end()) {
+    if (!v->is_array()) {
+      Report(ptr + "/children", "expected a list of objects, got " + JsonTypeName(*v));
+    } else {
+      for (size_t i = 0; i < v->size(); ++i) {
+        BuildObject((*v)[i], ptr + "/children/" + std::to_string(i), &o);
+      }
+    }
+  }
+  // Active last, so that a hidden object's children are built under an active parent and
+  // hidden together.
+  if (auto v = j.find("active"); v != j.end()) {
+    if (v->is_boolean()) {
+      o.SetActive(v->get<bool>());
+    } else {
+      Report(ptr + "/active", "expected a bool, got " + JsonTypeName(*v));
+    }
+  }
+  return o;
+}
+
+void SceneBuilder::AddComponents(Object& o, const json& list, const std::string& ptr) {
+  if (!list.is_array()) {
+    Report(ptr, "expected a list of components, got " + JsonTypeName(list));
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& c = list[i];
+    const std::string cptr = ptr + "/" + std::to_string(i);
+    if (!c.is_object()) {
+      Report(cptr, "expected a component object, got " + JsonTypeName(c));
+      continue;
+    }
+    auto type = c.find("type");
+    if (type == c.end() || !type->is_string()) {
+      Report(cptr, "a component needs a \"type\" naming its class");
+      continue;
+    }
+    const ClassDef* cls = Registry::Global().Find(type->get<std::string>());
+    if (!cls) {
+      Report(cptr + "/type", "unknown type \"" + type->get<std::string>() + "\"");
+      continue;
+    }
+    Component& made = o.AddComponent(cls->create());
+    pending_.push_back({&made, cls, &c, cptr});
+  }
+}
+
+Object* SceneBuilder::Resolve(const std::string& ref, const std::string& ptr) {
+  if (ref.size() < 2 || ref[0] != '@') {
+    Report(ptr, "expected a reference \"@Path/To/Object\", got \"" + ref + "\"");
+    return nullptr;
+  }
+  const std::string path = ref.substr(1);
+  const size_t slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  Object* current = nullptr;
+  for (Object* r : roots_) {
+    if (r->name() == head) {
+      current = r;
+      break;
+    }
+  }
+  if (slash == std::string::npos && !current) {
+    // "@Name": any object of that name, when only one has it.
+    std::vector<Object*> found;
+    for (Object* r : roots_) CollectByName(*r, head, found);
+    if (found.size() == 1) return found[0];
+    Report(ptr, found.empty() ? "no object named \"" + head + "\""
+                              : "\"" + head + "\" names " + std::to_string(found.size()) +
+                                    " objects; give its path");
+    return nullptr;
+  }
+  std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  std::string walked = head;
+  while (current && !rest.empty()) {
+    const size_t s = rest.find('/');
+    const std::string name = rest.substr(0, s);
+    Object* next = nullptr;
+    for (Node* c : current->node().children()) {
+      if (c->object().name() == name) {
+        next = &c->object();
+        break;
+      }
+    }
+    if (!next) {
+      Report(ptr, "\"" + walked + "\" has no child named \"" + name + "\"");
+      return nullptr;
+    }
+    walked += "/" + name;
+    current = next;
+    rest = s == std::string::npos ? "" : rest.substr(s + 1);
+  }
+  if (!current) Report(ptr, "no object at \"" + path + "\"");
+  return current;
+}
+
+void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const std::string& ptr) {
+  auto wrong = [&] { Report(ptr, "expected " + t.name + ", got " + JsonTypeName(v)); };
+  switch (t.kind) {
+    case FieldKind::Bool:
+      if (!v.is_boolean()) return wrong();
+      *static_cast<bool*>(dst) = v.get<bool>();
+      return;
+    case FieldKind::Int: {
+      if (!v.is_number_integer()) return wrong();
+      const auto n = v.get<int64_t>();
+      if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
+        Report(ptr, "the integer " + std::to_string(n) + " does not fit in 32 bits");
+        return;
+      }
+      *static_cast<int32_t*>(dst) = static_cast<int32_t>(n);
+      return;
+    }
+    case FieldKind::Float:
+      if (!v.is_number()) return wrong();
+      *static_cast<float*>(dst) = v.get<float>();
+      return;
+    case FieldKind::String:
+      if (!v.is_string()) return wrong();
+      *static_cast<std::string*>(dst) = v.get<std::string>();
+      return;
+    case FieldKind::Vec3:
+      if (!ReadVec3(v, *static_cast<glm::vec3*>(dst))) return wrong();
+      return;
+    case FieldKind::ObjectRef:
+      if (v.is_null()) return;
+      if (!v.is_string()) return wrong();
+      if (Object* o = Resolve(v.get<std::string>(), ptr)) *static_cast<Ref<Object>*>(dst) = o;
+      return;
+    case FieldKind::ComponentRef: {
+      if (v.is_null()) return;
+      if (!v.is_string()) return wrong();
+      Object* o = Resolve(v.get<std::string>(), ptr);
+      if (!o) return;
+      Component* c = t.findOn(*o);
+      if (!c) {
+        const ClassDef* target = Registry::Global().FindByType(t.componentType);
+        Report(ptr, "\"" + o->path() + "\" has no " + (target ? target->name : "such component"));
+        return;
+      }
+      t.assignComponent(dst, c);
+      return;
+    }
+    case FieldKind::Template: {
+      if (v.is_null()) return;
+      if (!v.is_string()) return wrong();
+      std::string why;
+      const FileTemplate* tmpl = templates_.Get(v.get<std::string>(), problems_, why);
+      if (!tmpl) return Report(ptr, why);
+      static_cast<TemplateRef*>(dst)->target = tmpl;
+      return;
+    }
+    case FieldKind::Enum: {
+      const int32_t* value = nullptr;
+      int32_t number = 0;
+      if (v.is_string()) {
+        value = t.enumDef->ValueOf(v.get<std::string>());
+      } else if (v.is_number_integer()) {
+        number = v.get<int32_t>();
+        if (t.enumDef->NameOf(number)) value = &number;
+      } else {
+        return wrong();
+      }
+      if (!value) {
+        std::string known;
+        for (const auto& [n, _] : t.enumDef->members) known += (known.empty() ? "" : ", ") + n;
+        Report(ptr, "no " + t.enumDef->name + " named " + v.dump() + "; known: " + known);
+        return;
+      }
+      t.setEnum(dst, *value);
+      return;
+    }
+    case FieldKind::Record: {
+      if (!v.is_object()) return wrong();
+      for (const auto& [key, value] : v.items()) {
+        const FieldDef* f = nullptr;
+        for (const auto& candidate : t.record->fields) {
+          if (candidate.name == key) f = &candidate;
+        }
+        if (!f) {
+          Report(ptr + "/" + EscapePointer(key),
+                 "unknown field \"" + key + "\" of " + t.record->name);
+          continue;
+        }
+        ReadValue(*f->type, value, f->address(dst), ptr + "/" + EscapePointer(key));
+      }
+      return;
+    }
+    case FieldKind::List:
+      if (!v.is_array()) return wrong();
+      t.resize(dst, v.size());
+      for (size_t i = 0; i < v.size(); ++i) {
+        ReadValue(*t.element, v[i], t.at(dst, i), ptr + "/" + std::to_string(i));
+      }
+      return;
+    case FieldKind::Custom: {
+      if (!v.is_string() && !v.is_number_integer()) return wrong();
+      std::string why;
+      const std::string text = v.is_string() ? v.get<std::string>() : std::to_string(v.get<int64_t>());
+      if (!t.parse(dst, text, why)) Report(ptr, why);
+      return;
+    }
+  }
+}
+
+void SceneBuilder::Finish() {
+  for (Pending& p : pending_) {
+    Component* c = p.component.get();
+    if (!c) continue;
+    void* self = p.cls->self(*c);
+    for (const auto& [key, value] : p.j->items()) {
+      if (key == "type") continue;
+      const std::string fptr = p.pointer + "/" + EscapePointer(key);
+      if (key == "enabled") {
+        if (value.is_boolean()) {
+          c->SetEnabled(value.get<bool>());
+        } else {
+          Report(fptr, "expected a bool, got " + JsonTypeName(value));
+        }
+        continue;
+      }
+      const FieldDef* f = p.cls->FindField(key);
+      if (!f) {
+        Report(fptr, "unknown field \"" + key + "\" of " + p.cls->name);
+        continue;
+      }
+      ReadValue(*f->type, value, f->address(self), fptr);
+    }
+  }
+  for (Pending& p : pending_) {
+    if (Component* c = p.component.get()) c->OnFieldsSet();
+  }
+  for (Pending& p : pending_) {
+    Component* c = p.component.get();
+    if (!c) continue;
+    std::vector<std::string> found;
+    c->Validate(found);
+    for (const std::string& f : found) {
+      const size_t colon = f.find(": ");
+      if (colon == std::string::npos) {
+        Report(p.pointer, f);
+      } else {
+        Report(p.pointer + "/" + f.substr(0, colon), f.substr(colon + 2));
+      }
+    }
+  }
+  pending_.clear();
+}
+
+}  // namespace platform

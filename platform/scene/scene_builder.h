@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/world.h"
+#include "platform/scene/problems.h"
+
+namespace platform {
+
+class TemplateLibrary;
+struct ClassDef;
+struct TypeDesc;
+
+// Builds object trees from scene JSON into a World: first every object and component, then
+// every field (references resolve against the finished trees), then each component's own
+// checks. Problems are collected, never thrown; the caller discards the objects if any.
+class SceneBuilder {
+ public:
+  SceneBuilder(World& world, TemplateLibrary& templates, std::string file, Problems& problems);
+
+  // Builds one object (and its children) from `j`, found at JSON pointer `pointer`.
+  Object& BuildObject(const nlohmann::json& j, const std::string& pointer, Object* parent);
+  // Sets every field of the components built so far and runs their checks.
+  void Finish();
+  [[nodiscard]] const std::vector<Object*>& roots() const { return roots_; }
+
+ private:
+  struct Pending {
+    Ref<Component> component;
+    const ClassDef* cls;
+    const nlohmann::json* j;
+    std::string pointer;
+  };
+  void AddComponents(Object& o, const nlohmann::json& list, const std::string& pointer);
+  void ReadValue(const TypeDesc& type, const nlohmann::json& v, void* dst, const std::string& ptr);
+  Object* Resolve(const std::string& ref, const std::string& ptr);
+  void Report(const std::string& pointer, std::string message);
+
+  World& world_;
+  TemplateLibrary& templates_;
+  std::string file_;
+  Problems& problems_;
+  std::vector<Object*> roots_;
+  std::vector<Ref<Object>> built_;
+  std::vector<Pending> pending_;
+};
+
+[[nodiscard]] std::string JsonTypeName(const nlohmann::json& v);
+
+}  // namespace platform

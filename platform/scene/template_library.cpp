@@ -1,0 +1,84 @@
+#include "platform/scene/template_library.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "platform/core/world.h"
+#include "platform/scene/scene_builder.h"
+
+namespace platform {
+
+Object& FileTemplate::Build(World& world, Problems& problems) const {
+  SceneBuilder builder(world, library_, file_, problems);
+  Object& root = builder.BuildObject(root_, "", nullptr);
+  builder.Finish();
+  return root;
+}
+
+Object& FileTemplate::Instantiate(World& world) const {
+  Problems problems;
+  world.BeginBatch();
+  Object& root = Build(world, problems);
+  world.EndBatch();
+  // Templates were checked when the content loaded; a problem here is a programming error.
+  for (const Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+  assert(problems.empty() && "a checked template failed to build");
+  return root;
+}
+
+void CheckBuild(const std::function<void(World&)>& build) {
+  World scratch;
+  // The batch stays open while the objects exist, so no created callback runs: a check must
+  // not register instances or touch the store.
+  scratch.BeginBatch();
+  build(scratch);
+  for (Object* root : scratch.roots()) scratch.Destroy(*root);
+  scratch.EndBatch();
+}
+
+bool TemplateLibrary::IsValidName(std::string_view name) {
+  if (name.empty() || name.size() > 100) return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+const FileTemplate* TemplateLibrary::Get(std::string_view name, Problems& problems,
+                                         std::string& why) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+  if (auto it = missing_.find(name); it != missing_.end()) {
+    why = it->second;
+    return nullptr;
+  }
+  const std::string key(name);
+  if (!IsValidName(name)) {
+    why = "\"" + key + "\" is not a template name (letters, digits, '_' and '-' only)";
+    missing_.emplace(key, why);
+    return nullptr;
+  }
+  const std::filesystem::path file = folder_ / (key + ".json");
+  const std::string display = displayFolder_ + "/" + key + ".json";
+  if (!std::filesystem::is_regular_file(file)) {
+    why = "no template named \"" + key + "\"";
+    missing_.emplace(key, why);
+    return nullptr;
+  }
+  const nlohmann::json* doc = cache_.Load(file, display, problems);
+  if (!doc) {
+    why = "the template \"" + key + "\" cannot be read";
+    missing_.emplace(key, why);
+    return nullptr;
+  }
+  auto tmpl = std::make_unique<FileTemplate>(*this, key, display, *doc);
+  const FileTemplate* result = tmpl.get();
+  templates_.emplace(key, std::move(tmpl));
+  // Checked once by building it into a scratch world; a template that names itself finds
+  // itself registered already and does not recurse.
+  CheckBuild([&](World& w) { result->Build(w, problems); });
+  return result;
+}
+
+}  // namespace platform

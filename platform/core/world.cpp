@@ -10,12 +10,14 @@ namespace platform {
 
 World::World() = default;
 
-World::~World() {
-  // Children first, so every object is destroyed by its own Destroy walk.
-  for (auto& o : objects_) {
-    if (o && !o->node().parent()) Destroy(*o);
-  }
+World::~World() { DestroyAllObjects(); }
+
+void World::DestroyAllObjects() {
+  for (Object* root : roots()) Destroy(*root);
   objects_.clear();
+  behaviours_.clear();
+  unstarted_.clear();
+  endOfFrame_.clear();
 }
 
 // ---- objects ----

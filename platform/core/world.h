@@ -58,6 +58,8 @@ class World {
   Object& Instantiate(const TemplateRef& t);
   Object& Instantiate(const TemplateRef& t, glm::vec3 position, glm::quat rotation);
   void Destroy(Object& object);  // now, with its descendants
+  // Destroys every object now, kept ones too: the end of the game, before its systems go.
+  void DestroyAllObjects();
   void DestroyAtEndOfFrame(Object& object);
   void Destroy(Object& object, double delaySeconds);
   void DestroyComponent(Component& component);  // now

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+
+namespace platform {
+namespace {
+
+// The live-instance registration every static instance of the game uses.
+class Singleton : public Behaviour {
+ public:
+  static Ref<Singleton> instance;
+  void OnCreated() override {
+    if (!instance) instance = this;
+  }
+};
+Ref<Singleton> Singleton::instance;
+
+// A host with two scenes of one Singleton each, or two in scene 1.
+class TwoScenes : public SceneHost {
+ public:
+  int sceneCount() const override { return 2; }
+  std::string sceneName(int i) const override { return i == 0 ? "first" : "second"; }
+  int FindScene(std::string_view) const override { return -1; }
+  void Build(World& world, int index) override {
+    for (int i = 0; i <= index; ++i) world.CreateObject("s" + std::to_string(i)).Add<Singleton>();
+  }
+};
+
+TEST(LiveInstance, EmptiesWhenTheTargetIsDestroyedAndStaleIdsStayDead) {
+  World world;
+  Object& a = world.CreateObject("a");
+  Ref<Object> ref(&a);
+  EXPECT_TRUE(ref);
+  world.Destroy(a);
+  EXPECT_FALSE(ref);
+  Object& b = world.CreateObject("b");  // may reuse the slot
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(Ref<Object>(&b));
+}
+
+TEST(LiveInstance, FirstOfEachNewlyLoadedSceneRegistersAcrossTwoLoads) {
+  World world;
+  TwoScenes host;
+  world.SetSceneHost(&host);
+  Singleton::instance = nullptr;
+  world.LoadSceneNow(0);
+  Singleton* first = Singleton::instance.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->object().name(), "s0");
+
+  world.RequestSceneLoad(1);
+  world.Step(1.0 / 60);
+  ASSERT_TRUE(Singleton::instance);
+  EXPECT_EQ(Singleton::instance.get(), world.roots()[0]->Get<Singleton>())
+      << "the new scene's first one, although the old one was registered";
+  EXPECT_EQ(world.roots().size(), 2u);
+  EXPECT_EQ(world.activeSceneName(), "second");
+}
+
+TEST(LiveInstance, KeptObjectSurvivesASceneLoad) {
+  World world;
+  TwoScenes host;
+  world.SetSceneHost(&host);
+  world.LoadSceneNow(0);
+  Object& kept = world.CreateObject("kept");
+  Object& child = world.CreateObject("child", &kept);
+  child.SetKeptAcrossLoads();  // keeps its whole tree
+  Ref<Object> k(&kept);
+  world.LoadSceneNow(1);
+  EXPECT_TRUE(k);
+}
+
+TEST(LiveInstance, LoadRequestOutsideTheListLoadsSceneZero) {
+  World world;
+  TwoScenes host;
+  world.SetSceneHost(&host);
+  world.LoadSceneNow(1);
+  world.RequestSceneLoad(7);
+  world.Step(1.0 / 60);
+  EXPECT_EQ(world.activeSceneIndex(), 0);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,58 @@
+#include "platform/media/button.h"
+
+#include "platform/core/world.h"
+
+namespace platform {
+
+ClassDef Button::Describe() {
+  return platform::Describe<Button>("Button")
+      .Field("interactable", &Button::interactable_)
+      .Field("target", &Button::target)
+      .Field("onClick", &Button::onClick)
+      .Field("argument", &Button::argument)
+      .Field("hasArgument", &Button::hasArgument)
+      .Op("Click", &Button::Click);
+}
+COURIER_REGISTER(Button);
+
+Object& Button::targetObject() const {
+  Object* t = target.get();
+  return t ? *t : object();
+}
+
+bool Button::Click() {
+  if (!interactable_ || !object().activeInHierarchy()) return false;
+  if (!onClick.empty()) {
+    OpArg arg;
+    if (hasArgument) {
+      arg.present = true;
+      arg.i = argument;
+      arg.f = static_cast<float>(argument);
+    }
+    const Ref<Button> alive(this);
+    world().CallOperation(targetObject(), onClick, arg);
+    if (!alive) return true;  // the operation destroyed the button
+  }
+  // Copied: a listener may add listeners.
+  const auto listeners = listeners_;
+  for (const auto& l : listeners) l();
+  return true;
+}
+
+void Button::Validate(std::vector<std::string>& problems) const {
+  for (std::string& p : CheckButton(*this)) problems.push_back(std::move(p));
+}
+
+std::vector<std::string> CheckButton(const Button& button) {
+  std::vector<std::string> problems;
+  if (button.onClick.empty()) return problems;
+  const Object& t = button.targetObject();
+  for (const auto& c : t.components()) {
+    const ClassDef* cls = Registry::Global().ClassOf(*c);
+    if (cls && cls->FindOp(button.onClick)) return problems;
+  }
+  problems.push_back("onClick: no operation \"" + button.onClick + "\" on @" + t.path());
+  return problems;
+}
+
+}  // namespace platform

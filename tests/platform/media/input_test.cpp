@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/media/input.h"
+#include "platform/media/sound_clip.h"
+
+namespace platform {
+namespace {
+
+struct KeyCase {
+  const char* text;
+  bool valid;
+  Key key;
+};
+
+class KeyParsing : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyParsing, AcceptsLettersNamesAndCodes) {
+  const KeyCase& c = GetParam();
+  Key key = Key::None;
+  std::string why;
+  EXPECT_EQ(CustomFieldTraits<Key>::Parse(key, c.text, why), c.valid) << why;
+  if (c.valid) {
+    EXPECT_EQ(key, c.key);
+  } else {
+    EXPECT_NE(why.find(c.text), std::string::npos) << why;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyParsing,
+    ::testing::Values(KeyCase{"G", true, Key::G}, KeyCase{"g", true, Key::G},
+                      KeyCase{"103", true, Key::G}, KeyCase{"104", true, Key::H},
+                      KeyCase{"M", true, Key::M}, KeyCase{"f11", true, Key::F11},
+                      KeyCase{"7", true, Key::Digit7}, KeyCase{"Space", true, Key::Space},
+                      KeyCase{"GG", false, Key::None}, KeyCase{"", false, Key::None},
+                      KeyCase{"999", false, Key::None}, KeyCase{"-", false, Key::None}));
+
+TEST(KeyParsing, LetterCodesAreLowerCaseAscii) {
+  EXPECT_EQ(static_cast<int32_t>(Key::G), 103);
+  EXPECT_EQ(static_cast<int32_t>(Key::H), 104);
+  EXPECT_EQ(static_cast<int32_t>(Key::M), 109);
+  EXPECT_EQ(KeyName(Key::G), "G");
+  EXPECT_EQ(ParseKey(KeyName(Key::F11)), Key::F11);
+}
+
+TEST(Input, PressesLastOneFrameAndHoldCarriesOver) {
+  Input input;
+  input.BeginFrame();
+  input.SetPrimaryHeld(true);
+  input.PressKey(Key::G);
+  input.PressSecondary();
+  EXPECT_TRUE(input.primaryPressed());
+  EXPECT_TRUE(input.KeyPressed(Key::G));
+  EXPECT_FALSE(input.KeyPressed(Key::H));
+  EXPECT_TRUE(input.secondaryPressed());
+
+  input.BeginFrame();
+  EXPECT_TRUE(input.primaryHeld());
+  EXPECT_FALSE(input.primaryPressed());
+  EXPECT_FALSE(input.KeyPressed(Key::G));
+  EXPECT_FALSE(input.secondaryPressed());
+
+  input.BeginFrame();
+  input.SetPrimaryHeld(false);
+  EXPECT_TRUE(input.primaryReleased());
+}
+
+TEST(SoundClipField, UnknownNameListsTheKnownOnes) {
+  SoundClip clip;
+  std::string why;
+  EXPECT_TRUE(CustomFieldTraits<SoundClip>::Parse(clip, "register", why));
+  EXPECT_EQ(clip.name, "register");
+  EXPECT_FALSE(CustomFieldTraits<SoundClip>::Parse(clip, "boing", why));
+  EXPECT_EQ(why,
+            "no sound clip named \"boing\"; known: pop, register, crash, fail, complete, coins, "
+            "cash");
+}
+
+}  // namespace
+}  // namespace platform

@@ -39,7 +39,7 @@ struct RecordDef {
 };
 
 struct TypeDesc {
-  FieldKind kind;
+  FieldKind kind = FieldKind::Bool;
   std::string name;                      // for messages: "int", "list of float", ...
   std::type_index componentType = typeid(void);  // ComponentRef: the class referred to
   const EnumDef* enumDef = nullptr;
@@ -138,26 +138,33 @@ struct HasRecordTraits : std::false_type {};
 template <class T>
 struct HasRecordTraits<T, std::void_t<decltype(RecordTraits<T>::Def())>> : std::true_type {};
 
+inline TypeDesc Basic(FieldKind kind, std::string name) {
+  TypeDesc d;
+  d.kind = kind;
+  d.name = std::move(name);
+  return d;
+}
+
 template <class T>
 TypeDesc MakeTypeDesc() {
   if constexpr (std::is_same_v<T, bool>) {
-    return {.kind = FieldKind::Bool, .name = "bool"};
+    return Basic(FieldKind::Bool, "bool");
   } else if constexpr (std::is_same_v<T, int32_t>) {
-    return {.kind = FieldKind::Int, .name = "integer"};
+    return Basic(FieldKind::Int, "integer");
   } else if constexpr (std::is_same_v<T, float>) {
-    return {.kind = FieldKind::Float, .name = "number"};
+    return Basic(FieldKind::Float, "number");
   } else if constexpr (std::is_same_v<T, std::string>) {
-    return {.kind = FieldKind::String, .name = "string"};
+    return Basic(FieldKind::String, "string");
   } else if constexpr (std::is_same_v<T, glm::vec3>) {
-    return {.kind = FieldKind::Vec3, .name = "vector [x, y, z]"};
+    return Basic(FieldKind::Vec3, "vector [x, y, z]");
   } else if constexpr (std::is_same_v<T, TemplateRef>) {
-    return {.kind = FieldKind::Template, .name = "template name"};
+    return Basic(FieldKind::Template, "template name");
   } else if constexpr (std::is_same_v<T, Ref<Object>>) {
-    return {.kind = FieldKind::ObjectRef, .name = "object reference \"@Path\""};
+    return Basic(FieldKind::ObjectRef, "object reference \"@Path\"");
   } else if constexpr (IsRef<T>::value) {
     using C = typename IsRef<T>::Target;
     static_assert(std::is_base_of_v<Component, C>, "Ref fields point to objects or components");
-    TypeDesc d{.kind = FieldKind::ComponentRef, .name = "component reference \"@Path\""};
+    TypeDesc d = Basic(FieldKind::ComponentRef, "component reference \"@Path\"");
     d.componentType = typeid(C);
     d.findOn = [](Object& o) -> Component* { return o.Get<C>(); };
     d.assignComponent = [](void* f, Component* c) {
@@ -167,24 +174,24 @@ TypeDesc MakeTypeDesc() {
   } else if constexpr (IsVector<T>::value) {
     using E = typename IsVector<T>::Element;
     const TypeDesc* e = TypeOf<E>();
-    TypeDesc d{.kind = FieldKind::List, .name = "list of " + e->name};
+    TypeDesc d = Basic(FieldKind::List, "list of " + e->name);
     d.element = e;
     d.resize = [](void* v, size_t n) { static_cast<T*>(v)->resize(n); };
     d.at = [](void* v, size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
     return d;
   } else if constexpr (HasEnumTraits<T>::value) {
     const EnumDef& def = EnumTraits<T>::Def();
-    TypeDesc d{.kind = FieldKind::Enum, .name = def.name};
+    TypeDesc d = Basic(FieldKind::Enum, def.name);
     d.enumDef = &def;
     d.setEnum = [](void* f, int32_t v) { *static_cast<T*>(f) = static_cast<T>(v); };
     return d;
   } else if constexpr (HasRecordTraits<T>::value) {
     const RecordDef& def = RecordTraits<T>::Def();
-    TypeDesc d{.kind = FieldKind::Record, .name = def.name};
+    TypeDesc d = Basic(FieldKind::Record, def.name);
     d.record = &def;
     return d;
   } else {
-    TypeDesc d{.kind = FieldKind::Custom, .name = CustomFieldTraits<T>::Name()};
+    TypeDesc d = Basic(FieldKind::Custom, CustomFieldTraits<T>::Name());
     d.parse = [](void* f, std::string_view text, std::string& why) {
       return CustomFieldTraits<T>::Parse(*static_cast<T*>(f), text, why);
     };

@@ -87,7 +87,8 @@ Object& SceneBuilder::BuildObject(const json& j, const std::string& ptr, Object*
         t->is_string() ? templates_.Get(t->get<std::string>(), problems_, why) : nullptr;
     if (!t->is_string()) why = "expected a template name, got " + JsonTypeName(*t);
     if (tmpl) {
-      made = &tmpl->Build(world_, problems_);
+      Problems reportedOnce;  // the template's own faults were listed when it was first named
+      made = &tmpl->Build(world_, reportedOnce);
       if (parent) made->node().SetParent(&parent->node(), false);
     } else {
       Report(ptr + "/template", why);

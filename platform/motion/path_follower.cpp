@@ -1,0 +1,101 @@
+#include "platform/motion/path_follower.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/node.h"
+#include "platform/core/world.h"
+
+namespace platform {
+namespace {
+
+// Larger than the round-off of setting and reading back a world position far from the origin,
+// smaller than any move a game would make on purpose.
+constexpr float kMovedTolerance = 1e-3f;
+
+}  // namespace
+
+ClassDef PathFollower::Describe() {
+  return platform::Describe<PathFollower>("PathFollower")
+      .Field("running", &PathFollower::running_)
+      .Field("speed", &PathFollower::speed)
+      .Field("waypoints", &PathFollower::waypoints)
+      .Field("smooth", &PathFollower::smooth)
+      .Field("endMode", &PathFollower::endMode)
+      .Field("orient", &PathFollower::orient)
+      .Field("startDistance", &PathFollower::startDistance)
+      .Op("SetRunning", &PathFollower::SetRunning);
+}
+COURIER_REGISTER(PathFollower);
+
+void PathFollower::OnStart() {
+  routeBuilt_ = false;  // the fields may have changed since a query built the route
+  if (route().length() <= 0.0f) return;
+  travel_ = AdvanceTravel(endMode, length(), 0.0f, startDistance);
+  Place();
+}
+
+void PathFollower::OnUpdate() {
+  if (!running_ || length() <= 0.0f) return;
+  const float delta = speed * world().deltaTime();
+  if (delta == 0.0f) return;
+  travel_ = AdvanceTravel(endMode, length(), CurrentTravel(), delta);
+  Place();
+}
+
+void PathFollower::Validate(std::vector<std::string>& problems) const {
+  if (waypoints.size() < 2) {
+    problems.push_back("waypoints: needs at least 2 points, has " +
+                       std::to_string(waypoints.size()));
+  }
+}
+
+float PathFollower::distance() const {
+  return DistanceOfTravel(endMode, length(), CurrentTravel());
+}
+
+float PathFollower::DistanceAfter(float seconds) const {
+  const float travel = CurrentTravel();
+  if (!running_) return DistanceOfTravel(endMode, length(), travel);
+  return DistanceOfTravel(endMode, length(),
+                          AdvanceTravel(endMode, length(), travel, speed * seconds));
+}
+
+const Route& PathFollower::route() const {
+  if (!routeBuilt_) {
+    route_ = Route(waypoints, smooth);
+    routeBuilt_ = true;
+  }
+  return route_;
+}
+
+bool PathFollower::MovedElsewhere() const {
+  return placed_ && glm::distance(node().position(), placedAt_) > kMovedTolerance;
+}
+
+float PathFollower::CurrentTravel() const {
+  if (!MovedElsewhere()) return travel_;
+  const float nearest = NearestDistance(node().position());
+  // Keeps the way it was going on a ping-pong route.
+  return IsTravelReversed(endMode, length(), travel_) ? 2.0f * length() - nearest : nearest;
+}
+
+void PathFollower::Place() {
+  const float d = DistanceOfTravel(endMode, length(), travel_);
+  node().SetPosition(PointAt(d));
+  if (orient) {
+    glm::vec3 heading = DirectionAt(d);
+    if (IsTravelReversed(endMode, length(), travel_) != (speed < 0.0f)) heading = -heading;
+    // A vertical stretch has no heading; the last yaw stays.
+    if (heading.x * heading.x + heading.z * heading.z > 1e-8f) {
+      const float yaw = std::atan2(heading.x, heading.z);
+      node().SetRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
+  }
+  placed_ = true;
+  placedAt_ = node().position();
+}
+
+}  // namespace platform

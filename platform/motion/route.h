@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace platform {
+
+// A route through waypoints, measured by arc length: distance 0 is the first waypoint and
+// length() the last, in world units. Smooth routes are centripetal Catmull-Rom curves through
+// every waypoint (no loops or cusps at tight corners); others are straight segments. When the
+// first and last waypoints coincide the route is closed and stays smooth across that point.
+// An immutable value: build a new one when the waypoints change.
+class Route {
+ public:
+  Route() = default;
+  Route(std::span<const glm::vec3> waypoints, bool smooth);
+
+  // Fewer than two distinct waypoints give a route of length 0.
+  [[nodiscard]] float length() const { return table_.empty() ? 0.0f : table_.back().distance; }
+  [[nodiscard]] bool closed() const { return closed_; }
+  // Distances outside 0..length() are clamped.
+  [[nodiscard]] glm::vec3 PointAt(float distance) const;
+  // The unit direction of travel; +Z on a route of length 0.
+  [[nodiscard]] glm::vec3 DirectionAt(float distance) const;
+  // The distance along the route of the route point nearest to `p`.
+  [[nodiscard]] float NearestDistance(glm::vec3 p) const;
+
+ private:
+  // A point of the arc-length table: where on which segment the curve is at `distance`.
+  struct Sample {
+    float distance;
+    uint32_t segment;
+    float u;  // curve parameter within the segment, 0..1
+    glm::vec3 position;
+  };
+  struct Located {
+    uint32_t segment;
+    float u;
+  };
+  [[nodiscard]] Located Locate(float distance) const;
+  [[nodiscard]] glm::vec3 Evaluate(uint32_t segment, float u) const;
+
+  std::vector<glm::vec3> points_;
+  bool smooth_ = false;
+  bool closed_ = false;
+  std::vector<Sample> table_;
+};
+
+}  // namespace platform

@@ -1,0 +1,379 @@
+#include "platform/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// sqlite_schema keeps the text of CREATE TABLE without IF NOT EXISTS; the layout check compares
+// against it exactly, so columns, CHECK constraints and WITHOUT ROWID all count.
+constexpr const char* kEntriesColumns =
+    "(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL CHECK (typeof(value) = 'integer' "
+    "AND value BETWEEN -2147483648 AND 2147483647)) WITHOUT ROWID";
+
+// Long enough to ride out another connection's checkpoint, short enough not to stall start-up.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kSiblingSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Failures that say nothing about the file itself: setting the file aside would not help.
+bool IsRefusal(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Quoted(const fs::path& file) {
+  return '"' + file.string() + '"';
+}
+
+std::string Named(const fs::path& file, std::string_view problem) {
+  return "store " + Quoted(file) + ": " + std::string(problem);
+}
+
+// A key as messages show it: quoted, and cut short so that a huge key cannot flood the log.
+std::string KeyText(std::string_view key) {
+  constexpr size_t kShown = 60;
+  std::string text = "key \"";
+  text += key.substr(0, kShown);
+  if (key.size() > kShown) text += "...";
+  text += '"';
+  return text;
+}
+
+std::string Text(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+              : std::string();
+}
+
+// Leaves a statement ready for its next use and drops pointers to the caller's key.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+  ~ResetOnExit() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+std::string Timestamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// rename() that fails with EEXIST instead of replacing the target.
+std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef __linux__
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return {errno, std::generic_category()};
+#endif
+  // The file system cannot refuse by itself; checking first leaves only a narrow race.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) return std::make_error_code(std::errc::file_exists);
+  fs::rename(from, to, ec);
+  return ec;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path result = file;
+  result += suffix;
+  return result;
+}
+
+bool AnyExists(const fs::path& base) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(base, ec))) return true;
+  for (const char* suffix : kSiblingSuffixes) {
+    if (fs::exists(fs::symlink_status(WithSuffix(base, suffix), ec))) return true;
+  }
+  return false;
+}
+
+// Moves file and its SQLite siblings to the first free "<file>.corrupt-<time>[-N]".
+std::error_code SetAside(const fs::path& file, fs::path& aside) {
+  const fs::path stem = WithSuffix(file, ".corrupt-" + Timestamp());
+  std::error_code ec;
+  for (int n = 1;; ++n) {
+    aside = n == 1 ? stem : WithSuffix(stem, "-" + std::to_string(n));
+    if (AnyExists(aside)) continue;
+    ec = RenameNoReplace(file, aside);
+    if (ec == std::errc::file_exists) continue;
+    if (ec) {
+      aside.clear();
+      return ec;
+    }
+    break;
+  }
+  for (const char* suffix : kSiblingSuffixes) {
+    const fs::path sibling = WithSuffix(file, suffix);
+    if (!fs::exists(fs::symlink_status(sibling, ec))) continue;
+    // A log left behind would be replayed into the fresh store, so this failing is fatal.
+    if ((ec = RenameNoReplace(sibling, WithSuffix(aside, suffix)))) return ec;
+  }
+  return {};
+}
+
+}  // namespace
+
+void SqliteStore::CloseDb::operator()(sqlite3* db) const noexcept {
+  sqlite3_close_v2(db);
+}
+
+void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const noexcept {
+  sqlite3_finalize(statement);
+}
+
+SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file_, ec);
+  const bool existed = fs::is_regular_file(status);
+  if (fs::exists(status) && !existed) throw StoreError(Named(file_, "not a regular file"), false);
+  if (!existed) {
+    // Made here rather than by SQLite, which retries read-only and so reports the wrong errno.
+    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      throw StoreError(Named(file_, "cannot create: " + std::generic_category().message(errno)),
+                       false);
+    }
+    ::close(fd);
+  }
+  try {
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(file_.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db_.reset(db);
+    if (!db_) throw StoreError(Named(file_, "cannot open: out of memory"), false);
+    sqlite3_extended_result_codes(db, 1);
+    if (rc != SQLITE_OK) Fail("cannot open");
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Closing checkpoints and then deletes the log; a file found damaged must leave with its log.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Check();
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  } catch (const StoreError& e) {
+    // A file this call created is empty; whatever went wrong lies around it, not in it.
+    if (existed) throw;
+    throw StoreError(e.what(), false);
+  }
+}
+
+SqliteStore::~SqliteStore() = default;
+
+void SqliteStore::Check() {
+  // Holding the file's locks for the whole session spares every read and write the lock system
+  // calls (most of their cost) and keeps a second copy of the game from writing over this one.
+  // It has to come before the first read, so that the log index lives in this process's memory.
+  Exec("PRAGMA locking_mode = EXCLUSIVE", "cannot lock");
+  // Read-only checks come first so that a damaged file is set aside with the bytes it had.
+  {
+    Statement check = Prepare("PRAGMA quick_check", "cannot read");
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) Fail("cannot read");
+    if (std::string first = Text(check.get(), 0); first != "ok") {
+      for (char& c : first) {
+        if (c == '\n') c = ' ';
+      }
+      throw StoreError(Named(file_, "integrity check failed: " + first), true);
+    }
+  }
+  bool fresh = true;
+  {
+    Statement schema = Prepare("SELECT type, name, sql FROM sqlite_schema", "cannot read layout");
+    std::string problem;
+    bool hasTable = false;
+    int rc;
+    while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+      fresh = false;
+      const std::string type = Text(schema.get(), 0);
+      const std::string name = Text(schema.get(), 1);
+      if (type == "table" && name == "entries") {
+        hasTable = true;
+        if (Text(schema.get(), 2) != std::string("CREATE TABLE entries") + kEntriesColumns) {
+          problem = "table 'entries' has a different layout";
+        }
+      } else if (problem.empty()) {
+        problem = "holds " + type + " '" + name + "' besides table 'entries'";
+      }
+    }
+    if (rc != SQLITE_DONE) Fail("cannot read layout");
+    if (!fresh && !hasTable) problem = "not a store: it has no table 'entries'";
+    if (!problem.empty()) throw StoreError(Named(file_, problem), true);
+  }
+  if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+    throw StoreError(Named(file_, "cannot write: the file is read-only"), true);
+  }
+  {
+    Statement mode = Prepare("PRAGMA journal_mode = WAL", "cannot set journal mode");
+    if (sqlite3_step(mode.get()) != SQLITE_ROW) Fail("cannot set journal mode");
+    if (std::string now = Text(mode.get(), 0); now != "wal") {
+      throw StoreError(
+          Named(file_, "cannot use a write-ahead log (journal mode stays " + now + ")"), false);
+    }
+  }
+  Exec("PRAGMA synchronous = NORMAL", "cannot set synchronous mode");
+  if (fresh) {
+    Exec((std::string("CREATE TABLE IF NOT EXISTS entries") + kEntriesColumns).c_str(),
+         "cannot create table");
+  }
+  get_ = Prepare("SELECT value FROM entries WHERE key = ?1", "cannot prepare");
+  set_ = Prepare(
+      "INSERT INTO entries (key, value) VALUES (?1, ?2) "
+      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+      "cannot prepare");
+  all_ = Prepare("SELECT key, value FROM entries ORDER BY key", "cannot prepare");
+}
+
+SqliteStore::Statement SqliteStore::Prepare(const char* sql, std::string_view doing) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+      SQLITE_OK) {
+    Fail(doing);
+  }
+  return Statement(statement);
+}
+
+void SqliteStore::Exec(const char* sql, std::string_view doing) {
+  if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(doing);
+}
+
+void SqliteStore::Fail(std::string_view doing) const {
+  const int code = sqlite3_extended_errcode(db_.get());
+  std::string problem = std::string(doing) + ": " + sqlite3_errmsg(db_.get());
+  // errno is only meaningful for the codes that come from a failed system call.
+  const int primary = code & 0xff;
+  if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
+    if (const int err = sqlite3_system_errno(db_.get()); err != 0) {
+      problem += " (" + std::generic_category().message(err) + ")";
+    }
+  }
+  throw StoreError(Named(file_, problem), !IsRefusal(code));
+}
+
+void SqliteStore::BindKey(sqlite3_stmt* statement, std::string_view key) {
+  // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
+  if (sqlite3_bind_text64(statement, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
+                          SQLITE_UTF8) != SQLITE_OK) {
+    Fail("cannot use " + KeyText(key));
+  }
+}
+
+int32_t SqliteStore::GetInt(std::string_view key, int32_t fallback) {
+  ResetOnExit reset(get_.get());
+  BindKey(get_.get(), key);
+  switch (sqlite3_step(get_.get())) {
+    case SQLITE_ROW:
+      // The table's CHECK keeps every value in 32-bit range.
+      return static_cast<int32_t>(sqlite3_column_int64(get_.get(), 0));
+    case SQLITE_DONE:
+      return fallback;
+    default:
+      Fail("cannot read " + KeyText(key));
+  }
+}
+
+bool SqliteStore::HasKey(std::string_view key) {
+  ResetOnExit reset(get_.get());
+  BindKey(get_.get(), key);
+  switch (sqlite3_step(get_.get())) {
+    case SQLITE_ROW:
+      return true;
+    case SQLITE_DONE:
+      return false;
+    default:
+      Fail("cannot read " + KeyText(key));
+  }
+}
+
+void SqliteStore::SetInt(std::string_view key, int32_t value) {
+  ResetOnExit reset(set_.get());
+  BindKey(set_.get(), key);
+  sqlite3_bind_int(set_.get(), 2, value);
+  if (sqlite3_step(set_.get()) != SQLITE_DONE) Fail("cannot write " + KeyText(key));
+}
+
+std::vector<std::pair<std::string, int32_t>> SqliteStore::All() {
+  ResetOnExit reset(all_.get());
+  std::vector<std::pair<std::string, int32_t>> entries;
+  int rc;
+  while ((rc = sqlite3_step(all_.get())) == SQLITE_ROW) {
+    entries.emplace_back(Text(all_.get(), 0),
+                         static_cast<int32_t>(sqlite3_column_int64(all_.get(), 1)));
+  }
+  if (rc != SQLITE_DONE) Fail("cannot list keys");
+  return entries;
+}
+
+OpenStoreResult OpenStore(const fs::path& file) {
+  OpenStoreResult result;
+  std::error_code ec;
+  if (file.has_parent_path()) {
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+      result.message = Named(file, "cannot create its folder: " + ec.message());
+      return result;
+    }
+  }
+  std::string problem;
+  try {
+    result.store = std::make_unique<SqliteStore>(file);
+    return result;
+  } catch (const StoreError& e) {
+    if (!e.damaged()) {
+      result.message = e.what();
+      return result;
+    }
+    problem = e.what();
+  }
+  if ((ec = SetAside(file, result.setAside))) {
+    result.message = problem + "; cannot set it aside: " + ec.message();
+    if (!result.setAside.empty()) {
+      result.message += " (the file itself is now " + Quoted(result.setAside) + ")";
+    }
+    return result;
+  }
+  try {
+    result.store = std::make_unique<SqliteStore>(file);
+    result.message =
+        problem + "; moved it to " + Quoted(result.setAside) + " and started a fresh store";
+  } catch (const StoreError& e) {
+    std::string_view again = e.what();
+    if (const std::string named = Named(file, ""); again.starts_with(named)) {
+      again.remove_prefix(named.size());
+    }
+    result.message = problem + "; moved it to " + Quoted(result.setAside) +
+                     " but a fresh store cannot be made either: " + std::string(again);
+  }
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/registry.h"
+#include "platform/scene/content.h"
+
+namespace platform {
+
+enum class Mode { Slow, Fast };
+template <>
+struct EnumTraits<Mode> {
+  static const EnumDef& Def() {
+    static const EnumDef def{"Mode", {{"slow", 0}, {"fast", 1}}};
+    return def;
+  }
+};
+
+struct StepSpec {
+  float height = 0;
+  std::string name;
+};
+template <>
+struct RecordTraits<StepSpec> {
+  static const RecordDef& Def() {
+    static const RecordDef def =
+        RecordBuilder<StepSpec>("Step").Field("height", &StepSpec::height).Field("name", &StepSpec::name);
+    return def;
+  }
+};
+
+namespace {
+
+// A behaviour with a field of every kind the scene files can set.
+class Probe : public Behaviour {
+ public:
+  int32_t count = 0;
+  float speed = 1;
+  std::string label;
+  glm::vec3 offset{0};
+  Ref<Object> anchor;
+  Ref<Probe> peer;
+  Ref<Object> self;
+  std::vector<TemplateRef> crates;
+  Mode mode = Mode::Slow;
+  std::vector<StepSpec> steps;
+  static int created;
+  void OnCreated() override { ++created; }
+  void Validate(std::vector<std::string>& problems) const override {
+    if (count < 0) problems.push_back("count: must be 0 or more");
+  }
+  static ClassDef Describe() {
+    return platform::Describe<Probe>("SceneTestProbe")
+        .Field("count", &Probe::count)
+        .Field("speed", &Probe::speed)
+        .Field("label", &Probe::label)
+        .Field("offset", &Probe::offset)
+        .Field("anchor", &Probe::anchor)
+        .Field("peer", &Probe::peer)
+        .Field("self", &Probe::self)
+        .Field("crates", &Probe::crates)
+        .Field("mode", &Probe::mode)
+        .Field("steps", &Probe::steps);
+  }
+};
+int Probe::created = 0;
+COURIER_REGISTER(Probe);
+
+std::filesystem::path Fixture(const std::string& name) {
+  return std::filesystem::path(COURIER_SOURCE_DIR) / "tests/scenes/scene" / name;
+}
+
+std::unique_ptr<Content> Open(const std::string& scene) {
+  return Content::FromScenes({Fixture(scene)}, Fixture("templates"));
+}
+
+TEST(SceneLoading, BuildsObjectsFieldsReferencesAndTemplates) {
+  auto content = Open("good.json");
+  ASSERT_EQ(content->CheckAll().size(), 0u);
+  World world;
+  world.SetSceneHost(content.get());
+  Probe::created = 0;
+  world.LoadSceneNow(0);
+  EXPECT_EQ(Probe::created, 3) << "truck, other and the placed crate, each once";
+
+  Object* truck = world.FindByPath("Level/Truck");
+  ASSERT_NE(truck, nullptr);
+  EXPECT_EQ(truck->tag(), "Vehicle");
+  const Probe& p = *truck->Get<Probe>();
+  EXPECT_EQ(p.count, 7);
+  EXPECT_FLOAT_EQ(p.speed, 2.5f);
+  EXPECT_EQ(p.label, "hello");
+  EXPECT_EQ(p.offset, glm::vec3(0, 1, 0));
+  EXPECT_EQ(p.anchor.get(), world.FindByPath("Level/Anchor"));
+  EXPECT_EQ(p.peer.get(), world.FindByPath("Other")->Get<Probe>());
+  EXPECT_EQ(p.self.get(), truck);
+  ASSERT_EQ(p.crates.size(), 2u);
+  EXPECT_EQ(p.crates[0].target->name(), "scene_crate");
+  EXPECT_EQ(p.mode, Mode::Fast);
+  ASSERT_EQ(p.steps.size(), 2u);
+  EXPECT_FLOAT_EQ(p.steps[0].height, 1.5f);
+  EXPECT_EQ(p.steps[0].name, "low");
+
+  Object* other = world.FindByPath("Other");
+  EXPECT_FALSE(other->activeSelf());
+  EXPECT_FALSE(other->Get<Probe>()->enabled());
+  Object* crate = world.FindByPath("PlacedCrate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->tag(), "Box");
+  EXPECT_EQ(crate->node().position(), glm::vec3(5, 0, 0));
+  EXPECT_NE(world.FindByPath("PlacedCrate/Lid"), nullptr);
+  EXPECT_EQ(crate->Get<Probe>()->self.get(), crate) << "template references stay inside the clone";
+
+  Object& clone = world.Instantiate(p.crates[0], {0, 0, 9}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(clone.Get<Probe>()->count, 3);
+  EXPECT_EQ(Probe::created, 4);
+}
+
+TEST(SceneLoading, ReportsEveryProblemWithFileAndPath) {
+  auto content = Open("broken.json");
+  World world;
+  Probe::created = 0;
+  const Problems problems = content->CheckAll();
+  EXPECT_EQ(Probe::created, 0) << "checking runs no behaviour";
+
+  std::vector<std::string> found;
+  for (const Problem& p : problems) {
+    const std::string file = std::filesystem::path(p.file).filename().string();
+    found.push_back(file + " " + p.path + ": " + p.message);
+  }
+  const std::string c = "broken.json /objects/0/components/0/";
+  const std::vector<std::string> expected = {
+      "broken.json /objects/0/colour: unknown key \"colour\"",
+      c + "count: expected integer, got a number",
+      c + "speed: expected number, got a string",
+      c + "anchor: no object named \"Nowhere\"",
+      c + "crates/1: no template named \"money_gold\"",
+      c + "crates/2: \"../../etc/passwd\" is not a template name (letters, digits, '_' and '-' only)",
+      c + "mode: no Mode named \"warp\"; known: slow, fast",
+      c + "steps/0/depth: unknown field \"depth\" of Step",
+      c + "peer: \"Plain\" has no SceneTestProbe",
+      c + "wheels: unknown field \"wheels\" of SceneTestProbe",
+      "broken.json /objects/0/components/1/type: unknown type \"Hovercraft\"",
+      "broken.json /objects/1/position: expected a vector [x, y, z]",
+      "broken.json /objects/2/components/0/anchor: \"Dup\" names 2 objects; give its path",
+      "broken.json /objects/2/components/0/self: \"Truck\" has no child named \"Wheel\"",
+      "broken.json /objects/2/components/0/count: must be 0 or more",
+      "scene_broken_crate.json /components/0/count: expected integer, got a string",
+  };
+  auto sorted = [](std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(sorted(found), sorted(expected));
+}
+
+TEST(SceneLoading, ContentFolderNeedsTheLoaderAndTwoLevels) {
+  const auto dir = std::filesystem::temp_directory_path() / "courier_scene_list_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "scenes");
+  auto write = [&](const std::string& rel, const std::string& text) {
+    std::ofstream(dir / rel) << text;
+  };
+  write("game.json", R"({"productName": "Test"})");
+  write("scenes.json", R"({"scenes": ["scenes/a.json", "scenes/b.json"]})");
+  write("scenes/a.json", R"({"name": "A", "objects": []})");
+  write("scenes/b.json", R"({"name": "B", "objects": [)");
+  Problems problems;
+  auto content = Content::Open(dir, problems);
+  std::vector<std::string> messages;
+  for (const auto& p : problems) messages.push_back(p.path + ": " + p.message);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find("/scenes: the list needs the loader and at least two level scenes, has 2"),
+            std::string::npos);
+  EXPECT_NE(messages[1].find("not valid JSON"), std::string::npos);
+  EXPECT_EQ(content->settings().productName, "Test");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "app/content_loading.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace courier {
+
+std::filesystem::path DefaultContentFolder() {
+  return std::filesystem::path(COURIER_SOURCE_DIR) / "content";
+}
+
+std::filesystem::path DefaultStoreFile() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "courier" / "store.db";
+  }
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "courier" /
+         "store.db";
+}
+
+std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::path& folder) {
+  platform::Problems problems;
+  std::unique_ptr<platform::Content> content = platform::Content::Open(folder, problems);
+  if (problems.empty()) problems = content->CheckAll();
+  for (const platform::Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+  if (!problems.empty()) return nullptr;
+  return content;
+}
+
+int ResolveScene(const platform::Content& content, const std::string& scene) {
+  int index = -1;
+  const char* end = scene.data() + scene.size();
+  if (auto [p, ec] = std::from_chars(scene.data(), end, index); ec == std::errc() && p == end) {
+    if (index >= 0 && index < content.sceneCount()) return index;
+    std::fprintf(stderr, "--scene %s: the scene list has scenes 0 to %d\n", scene.c_str(),
+                 content.sceneCount() - 1);
+    return -1;
+  }
+  index = content.FindScene(scene);
+  if (index < 0) std::fprintf(stderr, "--scene %s: no scene of that name\n", scene.c_str());
+  return index;
+}
+
+}  // namespace courier

@@ -1,0 +1,24 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/scene/content.h"
+
+namespace courier {
+
+// The repo's content folder, the default of --content.
+[[nodiscard]] std::filesystem::path DefaultContentFolder();
+// The user's store file: $XDG_DATA_HOME/courier/store.db, else ~/.local/share/courier/store.db.
+[[nodiscard]] std::filesystem::path DefaultStoreFile();
+
+// Opens and checks a content folder, printing every problem to stderr. Null when there was any:
+// a broken scene never half-runs.
+[[nodiscard]] std::unique_ptr<platform::Content> OpenCheckedContent(
+    const std::filesystem::path& folder);
+
+// Resolves --scene: a number in the scene list or the name of any scene; -1 with a message on
+// stderr when it names none.
+[[nodiscard]] int ResolveScene(const platform::Content& content, const std::string& scene);
+
+}  // namespace courier

@@ -1,0 +1,103 @@
+#include "app/headless.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/content_loading.h"
+#include "app/dump.h"
+#include "app/input_script.h"
+#include "app/offscreen.h"
+#include "app/runtime.h"
+
+namespace courier {
+namespace {
+
+// Without --seconds or --frames a run stops once it would wait for input forever; this caps a
+// run that never settles (traffic keeps moving, for instance).
+constexpr double kLongestRunSeconds = 600.0;
+
+// Nothing is left to happen without a player: the script is done, no scene is about to load,
+// no delayed call or sequence is pending, and nobody holds the pointer (or the game is frozen).
+bool WouldWaitForever(Runtime& rt, const InputScript& script, const Autoplay* autoplay) {
+  if (!script.finished() || rt.world().sceneLoadPending()) return false;
+  if (autoplay && !autoplay->finished()) return false;
+  if (rt.world().timeScale() == 0.0f) return true;
+  return rt.world().scheduler().pendingCount() == 0 && !rt.input().primaryHeld();
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options) {
+  std::unique_ptr<platform::Content> content = OpenCheckedContent(options.content);
+  if (!content) return 1;
+  const int first = ResolveScene(*content, options.scene);
+  if (first < 0) return 2;
+
+  std::string error, notice;
+  RuntimeOptions ro{.storeFile = options.store, .seed = options.seed};
+  std::unique_ptr<Runtime> rt = Runtime::Create(ro, error, notice);
+  if (!rt) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+  rt->UseContent(std::move(content));
+  platform::World& world = rt->world();
+
+  if (options.logTime) {
+    world.log().SetSink([&world](std::string_view line) {
+      std::printf("[%llu %.3f] %.*s\n", static_cast<unsigned long long>(world.frameCount()),
+                  world.time(), static_cast<int>(line.size()), line.data());
+    });
+  }
+
+  InputScript script;
+  if (!options.input.empty()) {
+    std::vector<std::string> errors;
+    if (!script.Load(options.input, errors)) {
+      for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+      return 1;
+    }
+  }
+  std::unique_ptr<Autoplay> autoplay;
+  if (options.autoplay) autoplay = std::make_unique<Autoplay>(world);
+
+  const double step = 1.0 / options.fps;
+  int64_t frame = 0;
+  world.AddSystem(platform::Stage::Input, [&](platform::World& w) {
+    script.Apply(w, rt->input(), static_cast<double>(frame) * step);
+    if (autoplay) autoplay->Decide();
+  });
+
+  std::unique_ptr<OffscreenSession> render;
+  if (!options.render.empty()) {
+    render = OffscreenSession::Attach(*rt, options.render, options.frameEvery, error);
+    if (!render) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  world.LoadSceneNow(first);
+  const int64_t limit = options.frames     ? *options.frames
+                        : options.seconds ? static_cast<int64_t>(*options.seconds * options.fps + 0.5)
+                                          : static_cast<int64_t>(kLongestRunSeconds * options.fps);
+  const bool untilIdle = !options.frames && !options.seconds;
+  for (; frame < limit; ++frame) {
+    world.Step(step);
+    if (untilIdle && WouldWaitForever(*rt, script, autoplay.get())) {
+      ++frame;
+      break;
+    }
+  }
+  std::fflush(stdout);
+  if (!options.dump.empty() && !WriteDump(options.dump, world, rt->store(), error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace courier

@@ -1,0 +1,136 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/registry.h"
+#include "platform/media/button.h"
+
+namespace courier {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line.substr(0, line.find('#')));
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool ParseTime(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end && out >= 0;
+}
+
+}  // namespace
+
+bool InputScript::Parse(const std::string& text, const std::string& fileName,
+                        std::vector<std::string>& errors) {
+  fileName_ = fileName;
+  const size_t before = errors.size();
+  std::istringstream in(text);
+  int lineNo = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      errors.push_back(fileName + ":" + std::to_string(lineNo) + ": " + why);
+    };
+    Event e;
+    e.line = lineNo;
+    if (!ParseTime(w[0], e.time)) {
+      fail("\"" + w[0] + "\" is not a time in seconds");
+      continue;
+    }
+    if (w.size() < 2) {
+      fail("an event is missing after the time");
+      continue;
+    }
+    e.kind = w[1];
+    const size_t args = w.size() - 2;
+    if (e.kind == "down" || e.kind == "up" || e.kind == "press2") {
+      if (args != 0) fail(e.kind + " takes no arguments");
+    } else if (e.kind == "key" || e.kind == "click") {
+      if (args != 1) {
+        fail(e.kind + (e.kind == "key" ? " needs one key" : " needs one object path"));
+      } else {
+        e.a = w[2];
+      }
+      if (e.kind == "key" && args == 1 && !platform::ParseKey(e.a)) {
+        fail("unknown key \"" + e.a + "\"");
+      }
+    } else if (e.kind == "call") {
+      if (args != 2 && args != 3) {
+        fail("call needs an object path, an operation and at most one argument");
+      } else {
+        e.a = w[2];
+        e.b = w[3];
+        if (args == 3) e.arg = w[4];
+      }
+    } else {
+      fail("unknown event \"" + e.kind + "\" (down, up, press2, key, click, call)");
+      continue;
+    }
+    events_.push_back(std::move(e));
+  }
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const Event& x, const Event& y) { return x.time < y.time; });
+  return errors.size() == before;
+}
+
+bool InputScript::Load(const std::filesystem::path& file, std::vector<std::string>& errors) {
+  std::ifstream in(file);
+  if (!in) {
+    errors.push_back(file.string() + ": cannot open the input script");
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string(), errors);
+}
+
+void InputScript::Apply(platform::World& world, platform::Input& input, double elapsed) {
+  // Half a microsecond of slack: times written as decimals meet frames counted in 1/60 s.
+  while (next_ < events_.size() && events_[next_].time <= elapsed + 5e-7) {
+    Run(events_[next_], world, input);
+    ++next_;
+  }
+}
+
+void InputScript::Run(const Event& e, platform::World& world, platform::Input& input) {
+  auto warn = [&](const std::string& why) {
+    std::fprintf(stderr, "%s:%d: %s\n", fileName_.c_str(), e.line, why.c_str());
+  };
+  if (e.kind == "down") {
+    input.SetPrimaryHeld(true);
+  } else if (e.kind == "up") {
+    input.SetPrimaryHeld(false);
+  } else if (e.kind == "press2") {
+    input.PressSecondary();
+  } else if (e.kind == "key") {
+    input.PressKey(*platform::ParseKey(e.a));
+  } else {
+    platform::Object* o = world.FindByPath(e.a);
+    if (!o) return warn("no object at \"" + e.a + "\"");
+    if (e.kind == "click") {
+      auto* button = o->Get<platform::Button>();
+      if (!button) return warn("\"" + e.a + "\" has no Button");
+      if (!button->Click()) warn("the button \"" + e.a + "\" did not take the click");
+      return;
+    }
+    platform::OpArg arg;
+    if (!e.arg.empty()) {
+      arg.present = true;
+      arg.s = e.arg;
+      std::from_chars(e.arg.data(), e.arg.data() + e.arg.size(), arg.i);
+      std::from_chars(e.arg.data(), e.arg.data() + e.arg.size(), arg.f);
+    }
+    if (!world.CallOperation(*o, e.b, arg)) warn("no operation \"" + e.b + "\" on \"" + e.a + "\"");
+  }
+}
+
+}  // namespace courier

@@ -1,0 +1,55 @@
+#include "app/runtime.h"
+
+#include "platform/store/sqlite_store.h"
+
+namespace courier {
+
+std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::string& error,
+                                         std::string& notice) {
+  platform::OpenStoreResult opened = platform::OpenStore(options.storeFile);
+  if (!opened.store) {
+    error = opened.message;
+    return nullptr;
+  }
+  notice = opened.message;
+  return std::unique_ptr<Runtime>(new Runtime(std::move(opened.store), options));
+}
+
+Runtime::Runtime(std::unique_ptr<platform::Store> store, const RuntimeOptions& options)
+    : store_(std::move(store)) {
+  screen_.SetSize(options.screenWidth, options.screenHeight);
+  world_.Provide<platform::Store>(store_.get());
+  world_.Provide<platform::Input>(&input_);
+  world_.Provide<platform::AudioDevice>(&audio_);
+  world_.Provide<platform::Screen>(&screen_);
+  world_.Provide<platform::AppInfo>(&app_);
+  if (options.seed) world_.random().Seed(*options.seed);
+  // First of the input stage: presses count in one frame only.
+  world_.AddSystem(platform::Stage::Input, [this](platform::World&) {
+    input_.BeginFrame();
+    for (auto& press : queuedPresses_) press(input_);
+    queuedPresses_.clear();
+  });
+}
+
+Runtime::~Runtime() {
+  // Objects go while the systems and services they talk to still exist.
+  world_.DestroyAllObjects();
+}
+
+void Runtime::UseContent(std::unique_ptr<platform::Content> content) {
+  content_ = std::move(content);
+  world_.SetSceneHost(content_.get());
+  app_.productName = content_->settings().productName;
+}
+
+void Runtime::QueuePress(std::function<void(platform::Input&)> press) {
+  queuedPresses_.push_back(std::move(press));
+}
+
+void Runtime::UseScreen(platform::Screen& screen) { world_.Provide<platform::Screen>(&screen); }
+void Runtime::UseAudio(platform::AudioDevice& audio) {
+  world_.Provide<platform::AudioDevice>(&audio);
+}
+
+}  // namespace courier

@@ -1,0 +1,81 @@
+#include "app/tools.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "app/content_loading.h"
+#include "platform/scene/content.h"
+#include "platform/store/sqlite_store.h"
+
+namespace courier {
+
+int RunCheck(const std::filesystem::path& path) {
+  platform::Problems problems;
+  std::unique_ptr<platform::Content> content;
+  if (std::filesystem::is_directory(path)) {
+    content = platform::Content::Open(path, problems);
+  } else if (std::filesystem::is_regular_file(path)) {
+    // A scene file in content/scenes/ uses the templates of content/templates/.
+    std::filesystem::path templates = path.parent_path() / "templates";
+    if (!std::filesystem::is_directory(templates)) {
+      templates = path.parent_path().parent_path() / "templates";
+    }
+    content = platform::Content::FromScenes({path}, templates);
+  } else {
+    std::fprintf(stderr, "%s: no such file or folder\n", path.string().c_str());
+    return 1;
+  }
+  if (problems.empty()) problems = content->CheckAll();
+  for (const platform::Problem& p : problems) std::printf("%s\n", p.ToString().c_str());
+  if (!problems.empty()) {
+    std::fprintf(stderr, "%zu problem(s)\n", problems.size());
+    return 1;
+  }
+  std::fprintf(stderr, "%s: ok, %d numbered scene(s)\n", path.string().c_str(),
+               content->sceneCount());
+  return 0;
+}
+
+int RunStoreTool(const std::filesystem::path& storeFile, const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: courier store list | get KEY | set KEY VALUE [--store FILE]\n");
+    return 2;
+  }
+  const std::string& verb = args[0];
+  const size_t want = verb == "list" ? 1 : verb == "get" ? 2 : verb == "set" ? 3 : 0;
+  if (want == 0 || args.size() != want) {
+    std::fprintf(stderr, "usage: courier store list | get KEY | set KEY VALUE [--store FILE]\n");
+    return 2;
+  }
+  int32_t value = 0;
+  if (verb == "set") {
+    const std::string& text = args[2];
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || p != text.data() + text.size()) {
+      std::fprintf(stderr, "courier store set: \"%s\" is not a 32-bit integer\n", text.c_str());
+      return 2;
+    }
+  }
+  platform::OpenStoreResult opened = platform::OpenStore(storeFile);
+  if (!opened.message.empty()) std::fprintf(stderr, "%s\n", opened.message.c_str());
+  if (!opened.store) return 1;
+  try {
+    if (verb == "list") {
+      for (const auto& [k, v] : opened.store->All()) std::printf("%s %d\n", k.c_str(), v);
+    } else if (verb == "get") {
+      if (!opened.store->HasKey(args[1])) {
+        std::fprintf(stderr, "courier store get: no key \"%s\"\n", args[1].c_str());
+        return 1;
+      }
+      std::printf("%d\n", opened.store->GetInt(args[1], 0));
+    } else {
+      opened.store->SetInt(args[1], value);
+    }
+  } catch (const platform::StoreError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace courier

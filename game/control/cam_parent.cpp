@@ -1,0 +1,17 @@
+#include "game/control/cam_parent.h"
+
+namespace game {
+
+platform::Ref<CamParent> CamParent::instance;
+
+COURIER_REGISTER(CamParent);
+
+platform::ClassDef CamParent::Describe() {
+  return platform::Describe<CamParent>("CamParent");
+}
+
+void CamParent::OnCreated() {
+  if (!instance) instance = this;
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#include "game/control/enemy.h"
+
+namespace game {
+
+COURIER_REGISTER(Enemy);
+
+platform::ClassDef Enemy::Describe() {
+  return platform::Describe<Enemy>("Enemy");
+}
+
+}  // namespace game

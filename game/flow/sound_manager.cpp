@@ -1,0 +1,42 @@
+#include "game/flow/sound_manager.h"
+
+namespace game {
+
+platform::Ref<SoundManager> SoundManager::instance;
+
+COURIER_REGISTER(SoundManager);
+
+platform::ClassDef SoundManager::Describe() {
+  return platform::Describe<SoundManager>("SoundManager")
+      .Field("_AS", &SoundManager::_AS)
+      .Field("levelComplete", &SoundManager::levelComplete)
+      .Field("levelFail", &SoundManager::levelFail)
+      .Field("vehicleTouch", &SoundManager::vehicleTouch)
+      .Field("boxTouch", &SoundManager::boxTouch)
+      .Field("cashRegister", &SoundManager::cashRegister)
+      .Field("coins", &SoundManager::coins);
+}
+
+void SoundManager::Validate(std::vector<std::string>& problems) const {
+  if (!_AS) problems.emplace_back("_AS: needs the audio source that plays the cues");
+}
+
+void SoundManager::OnStart() {
+  if (instance) {
+    // Only the behaviour goes: its object, audio source included, stays in its scene.
+    world().DestroyComponent(*this);
+    return;
+  }
+  instance = this;
+  object().SetKeptAcrossLoads();
+}
+
+void SoundManager::playMySound(const platform::SoundClip& sound) {
+  _AS->PlayOneShot(sound, 1.0f);
+}
+
+void SoundManager::PlayCue(platform::SoundClip SoundManager::*clip) {
+  if (SoundManager* s = instance.get()) s->playMySound(s->*clip);
+}
+
+}  // namespace game

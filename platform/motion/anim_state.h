@@ -12,9 +12,9 @@ namespace platform {
 
 // A pose of one node at one time, relative to the node's rest pose.
 struct AnimKey {
-  float t = 0.0f;                  // seconds from the start of the state
-  glm::vec3 position{0.0f};        // local offset added to the rest position
-  glm::vec3 rotation{0.0f};        // local Euler degrees applied on top of the rest rotation
+  float t = 0.0f;            // seconds from the start of the state
+  glm::vec3 position{0.0f};  // local offset added to the rest position
+  glm::vec3 rotation{0.0f};  // local Euler degrees applied on top of the rest rotation
 };
 
 // The keys of one descendant node, in time order.

@@ -20,7 +20,9 @@ constexpr int kMaxRoundsPerFrame = 64;
 
 const std::string kNoState;
 
-float Smooth(float w) { return w * w * (3.0f - 2.0f * w); }
+float Smooth(float w) {
+  return w * w * (3.0f - 2.0f * w);
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ ClassDef Animator::Describe() {
 }
 COURIER_REGISTER(Animator);
 
-void Animator::OnStart() { Bind(); }
+void Animator::OnStart() {
+  Bind();
+}
 
 void Animator::OnUpdate() {
   const int selected = SelectState();
@@ -46,14 +50,13 @@ void Animator::OnUpdate() {
   const AnimState& state = states[static_cast<size_t>(current_)];
   const double from = time_;
   const double to = from + dt;
-  time_ = to;
   if (state.loop && state.duration > 0.0f) {
     time_ = std::fmod(to, static_cast<double>(state.duration));
   } else {
     time_ = std::min(to, static_cast<double>(state.duration) + kHoldPastEnd);
   }
-  const float poseTime = state.loop ? static_cast<float>(time_)
-                                    : std::min(static_cast<float>(time_), state.duration);
+  const float poseTime =
+      state.loop ? static_cast<float>(time_) : std::min(static_cast<float>(time_), state.duration);
   ApplyPose(poseTime);
   if (to > from) FireEvents(from, to);
 }
@@ -169,13 +172,13 @@ void Animator::FireEvents(double from, double to) {
   const double period = state.loop && state.duration > 0.0f ? state.duration : 0.0;
   const int rounds = period > 0.0 ? kMaxRoundsPerFrame : 1;
   const Ref<Animator> self(this);
-  const int active = current_;
+  const auto active = static_cast<size_t>(current_);
   // Events of this round, then the next round's, and so on: in time order across rounds.
   for (int round = 0; round < rounds && round * period < to; ++round) {
     for (size_t e = 0;; ++e) {
       // Re-read through `this` each time: an event may have destroyed the animator.
-      if (!self || current_ != active) return;
-      const std::vector<AnimEvent>& events = states[static_cast<size_t>(active)].events;
+      if (!self) return;
+      const std::vector<AnimEvent>& events = states[active].events;
       if (e >= events.size()) break;
       const double at = round * period + events[e].t;
       if (at < from || at >= to) continue;

@@ -10,7 +10,9 @@
 namespace platform {
 namespace {
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string Seconds(float s) {
   char text[32];

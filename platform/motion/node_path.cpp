@@ -9,7 +9,8 @@ NodePathLookup FindDescendant(const Object& root, std::string_view path) {
   size_t start = 0;
   while (true) {
     const size_t slash = path.find('/', start);
-    const std::string_view name = path.substr(start, slash == path.npos ? path.npos : slash - start);
+    const std::string_view name =
+        path.substr(start, slash == path.npos ? path.npos : slash - start);
     Object* next = nullptr;
     for (const Node* c : current->children()) {
       if (!name.empty() && c->object().name() == name) {

@@ -14,7 +14,7 @@ float Wrap(float value, float period) {
 }  // namespace
 
 const EnumDef& EnumTraits<PathEnd>::Def() {
-  static const EnumDef def{"path end \"stop\", \"loop\" or \"pingpong\"",
+  static const EnumDef def{"PathEnd",
                            {{"stop", static_cast<int32_t>(PathEnd::Stop)},
                             {"loop", static_cast<int32_t>(PathEnd::Loop)},
                             {"pingpong", static_cast<int32_t>(PathEnd::PingPong)}}};

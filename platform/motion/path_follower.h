@@ -30,7 +30,7 @@ class PathFollower final : public Behaviour {
   std::vector<glm::vec3> waypoints;  // world positions, at least 2
   bool smooth = true;                // centripetal Catmull-Rom curve; false: straight segments
   PathEnd endMode = PathEnd::Stop;
-  bool orient = true;  // yaw the node so its +Z faces along the travel, kept upright
+  bool orient = true;          // yaw the node so its +Z faces along the travel, kept upright
   float startDistance = 0.0f;  // world units along the route
 
   void OnStart() override;

@@ -8,9 +8,10 @@
 namespace platform {
 namespace {
 
-// Dense enough that the chord lengths match the arc within a fraction of a percent on the
-// tightest corners a level uses; the curve itself is evaluated exactly between samples.
-constexpr int kSamplesPerSmoothSegment = 32;
+// Between samples the curve parameter is interpolated linearly, which lets the speed along the
+// curve waver by the change of the curve's own speed across one interval: about 1% at 32
+// samples on a tight corner, a tenth of that at 96.
+constexpr int kSamplesPerSmoothSegment = 96;
 constexpr float kSamePoint = 1e-5f;
 
 // Barry and Goldman's pyramid with centripetal knots (spacing = square root of the chord).
@@ -105,7 +106,8 @@ float Route::NearestDistance(glm::vec3 p) const {
     const Sample& b = table_[i + 1];
     const glm::vec3 ab = b.position - a.position;
     const float abSq = glm::dot(ab, ab);
-    const float t = abSq > 0.0f ? std::clamp(glm::dot(p - a.position, ab) / abSq, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        abSq > 0.0f ? std::clamp(glm::dot(p - a.position, ab) / abSq, 0.0f, 1.0f) : 0.0f;
     const glm::vec3 q = a.position + ab * t;
     const float dSq = glm::dot(p - q, p - q);
     if (dSq < bestSq) {

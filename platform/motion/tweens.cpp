@@ -13,7 +13,9 @@ namespace {
 // 60 frames a second rather than on frame 31.
 constexpr double kEndSlack = 1e-9;
 
-float EaseOutQuad(float f) { return 1.0f - (1.0f - f) * (1.0f - f); }
+float EaseOutQuad(float f) {
+  return 1.0f - (1.0f - f) * (1.0f - f);
+}
 
 }  // namespace
 

@@ -1,0 +1,94 @@
+#include "platform/motion/route.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+namespace platform {
+namespace {
+
+const std::vector<glm::vec3> kCorner = {{0, 0, 0}, {3, 0, 4}, {3, 0, 10}};  // 5 + 6 units
+const std::vector<glm::vec3> kWinding = {{0, 0, 0}, {4, 0, 1}, {5, 0, 6}, {0, 0, 7}, {-2, 1, 12}};
+
+struct PointCase {
+  const char* name;
+  float distance;
+  glm::vec3 expected;
+};
+
+class StraightRoutePoint : public testing::TestWithParam<PointCase> {};
+
+TEST_P(StraightRoutePoint, IsMeasuredAlongTheSegmentsAndClampedAtTheEnds) {
+  const Route route(kCorner, false);
+  ASSERT_FLOAT_EQ(route.length(), 11.0f);
+  const glm::vec3 p = route.PointAt(GetParam().distance);
+  EXPECT_LT(glm::distance(p, GetParam().expected), 1e-5f) << p.x << " " << p.y << " " << p.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, StraightRoutePoint,
+                         testing::Values(PointCase{"start", 0.0f, {0, 0, 0}},
+                                         PointCase{"first_segment", 2.5f, {1.5f, 0, 2}},
+                                         PointCase{"corner", 5.0f, {3, 0, 4}},
+                                         PointCase{"second_segment", 8.0f, {3, 0, 7}},
+                                         PointCase{"end", 11.0f, {3, 0, 10}},
+                                         PointCase{"before_start", -2.0f, {0, 0, 0}},
+                                         PointCase{"past_end", 30.0f, {3, 0, 10}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Route, SmoothCurvePassesThroughEveryWaypoint) {
+  const Route route(kWinding, true);
+  for (const glm::vec3& w : kWinding) {
+    const glm::vec3 p = route.PointAt(route.NearestDistance(w));
+    EXPECT_LT(glm::distance(p, w), 1e-3f) << w.x << " " << w.z;
+  }
+}
+
+TEST(Route, SmoothCurveIsParametrisedByArcLength) {
+  const Route route(kWinding, true);
+  const float step = route.length() / 400.0f;
+  float walked = 0.0f;
+  for (float d = 0.0f; d + step <= route.length(); d += step) {
+    const float moved = glm::distance(route.PointAt(d), route.PointAt(d + step));
+    EXPECT_NEAR(moved, step, step * 0.01f) << "at distance " << d;
+    walked += moved;
+  }
+  EXPECT_NEAR(walked, route.length(), route.length() * 0.005f);
+}
+
+TEST(Route, DirectionIsTheTangentOfTheCurve) {
+  const Route route(kWinding, true);
+  for (float d = 0.5f; d < route.length() - 0.5f; d += 0.5f) {
+    const glm::vec3 chord = glm::normalize(route.PointAt(d + 0.01f) - route.PointAt(d - 0.01f));
+    EXPECT_GT(glm::dot(route.DirectionAt(d), chord), 0.999f) << "at distance " << d;
+  }
+}
+
+TEST(Route, ClosedRouteHasNoKinkWhereItStartsAndEnds) {
+  const std::vector<glm::vec3> ring = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}};
+  const Route route(ring, true);
+  ASSERT_TRUE(route.closed());
+  EXPECT_GT(glm::dot(route.DirectionAt(0.0f), route.DirectionAt(route.length())), 0.999f);
+}
+
+TEST(Route, NearestDistanceProjectsOntoTheRoute) {
+  const Route route(kCorner, false);
+  EXPECT_NEAR(route.NearestDistance({5, 2, 7}), 8.0f, 1e-4f);  // beside the second segment
+  EXPECT_NEAR(route.NearestDistance({-4, 0, -4}), 0.0f, 1e-4f);
+  EXPECT_NEAR(route.NearestDistance({3, 0, 40}), 11.0f, 1e-4f);
+}
+
+TEST(Route, RepeatedWaypointsDoNotBreakTheCurve) {
+  const std::vector<glm::vec3> doubled = {{0, 0, 0}, {0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 0, 5}};
+  const Route route(doubled, true);
+  EXPECT_GT(route.length(), 10.0f * 0.9f);
+  for (float d = 0.0f; d <= route.length(); d += 0.25f) {
+    const glm::vec3 p = route.PointAt(d);
+    const glm::vec3 dir = route.DirectionAt(d);
+    ASSERT_FALSE(glm::any(glm::isnan(p)) || glm::any(glm::isnan(dir))) << "at distance " << d;
+  }
+}
+
+}  // namespace
+}  // namespace platform

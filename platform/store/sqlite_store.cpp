@@ -23,8 +23,9 @@ constexpr const char* kEntriesColumns =
     "(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL CHECK (typeof(value) = 'integer' "
     "AND value BETWEEN -2147483648 AND 2147483647)) WITHOUT ROWID";
 
-// Long enough to ride out another connection's checkpoint, short enough not to stall start-up.
-constexpr int kBusyTimeoutMs = 2000;
+// Long enough for a copy of the game that is just quitting to let go of the file, short enough
+// not to stall start-up when one is still running.
+constexpr int kBusyTimeoutMs = 1000;
 
 constexpr const char* kSiblingSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -275,6 +276,8 @@ void SqliteStore::Fail(std::string_view doing) const {
     if (const int err = sqlite3_system_errno(db_.get()); err != 0) {
       problem += " (" + std::generic_category().message(err) + ")";
     }
+  } else if (primary == SQLITE_BUSY) {
+    problem += " (another program has it open)";
   }
   throw StoreError(Named(file_, problem), !IsRefusal(code));
 }

@@ -30,7 +30,8 @@ class StoreError : public std::runtime_error {
 
 // The store on one SQLite file: a single table, write-ahead log with synchronous=NORMAL, so a
 // returned write survives the process being killed (not a power cut). One connection with its
-// statements kept prepared; use it from one thread. Failing reads or writes throw StoreError.
+// statements kept prepared; use it from one thread. It holds the file's lock while open, so a
+// second store on the same file is refused as busy. Failing reads or writes throw StoreError.
 class SqliteStore final : public Store {
  public:
   // Opens or creates the store at file and checks it; throws StoreError if it cannot be used.

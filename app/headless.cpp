@@ -36,7 +36,9 @@ int RunHeadless(const HeadlessOptions& options) {
   if (first < 0) return 2;
 
   std::string error, notice;
-  RuntimeOptions ro{.storeFile = options.store, .seed = options.seed};
+  RuntimeOptions ro;
+  ro.storeFile = options.store;
+  ro.seed = options.seed;
   std::unique_ptr<Runtime> rt = Runtime::Create(ro, error, notice);
   if (!rt) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -24,7 +24,9 @@ std::filesystem::path FreshFolder() {
 
 GameFixture::GameFixture() : dir_(FreshFolder()) {
   std::string error, notice;
-  runtime_ = Runtime::Create({.storeFile = dir_ / "store.db"}, error, notice);
+  RuntimeOptions options;
+  options.storeFile = dir_ / "store.db";
+  runtime_ = Runtime::Create(options, error, notice);
   if (!runtime_) Fail("no store: " + error);
   world().log().SetSink([this](std::string_view line) { log_.emplace_back(line); });
 }

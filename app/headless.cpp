@@ -10,6 +10,7 @@
 #include "app/input_script.h"
 #include "app/offscreen.h"
 #include "app/runtime.h"
+#include "platform/store/sqlite_store.h"
 
 namespace courier {
 namespace {
@@ -87,12 +88,18 @@ int RunHeadless(const HeadlessOptions& options) {
                         : options.seconds ? static_cast<int64_t>(*options.seconds * options.fps + 0.5)
                                           : static_cast<int64_t>(kLongestRunSeconds * options.fps);
   const bool untilIdle = !options.frames && !options.seconds;
-  for (; frame < limit; ++frame) {
-    world.Step(step);
-    if (untilIdle && WouldWaitForever(*rt, script, autoplay.get())) {
-      ++frame;
-      break;
+  try {
+    for (; frame < limit; ++frame) {
+      world.Step(step);
+      if (untilIdle && WouldWaitForever(*rt, script, autoplay.get())) {
+        ++frame;
+        break;
+      }
     }
+  } catch (const platform::StoreError& e) {
+    // Every write before this one is on disk; stop rather than play on without saving.
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
   }
   std::fflush(stdout);
   if (!options.dump.empty() && !WriteDump(options.dump, world, rt->store(), error)) {

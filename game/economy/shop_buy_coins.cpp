@@ -1,0 +1,58 @@
+#include "game/economy/shop_buy_coins.h"
+
+#include "platform/core/world.h"
+#include "platform/media/text_label.h"
+
+namespace game {
+
+namespace {
+platform::TextLabel* PriceLabel(const platform::Node& tile);
+}  // namespace
+
+COURIER_REGISTER(ShopBuyCoins);
+
+platform::ClassDef ShopBuyCoins::Describe() {
+  return platform::Describe<ShopBuyCoins>("ShopBuyCoins")
+      .Field("coins", &ShopBuyCoins::coins)
+      .Field("gunName", &ShopBuyCoins::gunName)
+      .Field("enemyName", &ShopBuyCoins::enemyName);
+}
+
+void ShopBuyCoins::Validate(std::vector<std::string>& problems) const {
+  if (!PriceLabel(node())) {
+    problems.push_back("coins: the tile needs a child 2 whose child 0 carries a TextLabel");
+  }
+}
+
+// A tile on a page that is hidden when the scene opens has its first frame only when the page
+// is first shown, and a press in that frame's input would find no price and get the item for
+// nothing. So the price is registered already at creation, when the wallet keeper (earlier in
+// the scene) is registered; the first frame then finds it stored and changes nothing.
+void ShopBuyCoins::OnCreated() {
+  RegisterPrice();
+}
+
+void ShopBuyCoins::OnStart() {
+  RegisterPrice();
+  PriceLabel(node())->SetText(std::to_string(coins));
+}
+
+// Both records, whichever page the tile stands on; the first price stored stays.
+void ShopBuyCoins::RegisterPrice() {
+  if (!GameData::Instance) return;
+  GameData::Instance->SetGunBuyCoins(TextOf<GunNames>(static_cast<int32_t>(gunName)), coins);
+  GameData::Instance->SetEnemyBuyCoins(TextOf<EnemyNames>(static_cast<int32_t>(enemyName)), coins);
+}
+
+namespace {
+
+platform::TextLabel* PriceLabel(const platform::Node& tile) {
+  if (tile.childCount() < 3) return nullptr;
+  const platform::Node& holder = *tile.child(2);
+  if (holder.childCount() < 1) return nullptr;
+  return holder.child(0)->object().Get<platform::TextLabel>();
+}
+
+}  // namespace
+
+}  // namespace game

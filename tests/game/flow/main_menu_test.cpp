@@ -1,0 +1,95 @@
+#include "game/flow/main_menu.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/common/game_fixture.h"
+
+namespace game {
+namespace {
+
+using courier::testing::GameFixture;
+
+const std::vector<std::string> kScenes = {"flow/seq_loader.json", "flow/seq_level1.json",
+                                          "flow/seq_level2.json", "flow/seq_level3.json"};
+
+// A loader and three level scenes: N = 4, so "level" below 3 opens that level.
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.UseScenes(kScenes);
+  }
+  // Runs the loader's first frame and the switch it asked for; the scene it opened.
+  int OpenFromLoader() {
+    game.Load(0);
+    game.Step(2);
+    return game.world().activeSceneIndex();
+  }
+  GameFixture game;
+};
+
+struct SavedLevelCase {
+  std::optional<int32_t> level;
+  int opened;
+};
+
+class LoaderSavedLevel : public LoaderTest,
+                         public ::testing::WithParamInterface<SavedLevelCase> {};
+
+TEST_P(LoaderSavedLevel, OpensTheSavedLevelBelowTheLast) {
+  if (GetParam().level) game.store().SetInt("level", *GetParam().level);
+  EXPECT_EQ(OpenFromLoader(), GetParam().opened);
+  EXPECT_FALSE(game.store().HasKey("continueLevelnumber"));
+  if (!GetParam().level) {
+    EXPECT_FALSE(game.store().HasKey("level"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainMenu, LoaderSavedLevel,
+                         ::testing::Values(SavedLevelCase{std::nullopt, 1}, SavedLevelCase{1, 1},
+                                           SavedLevelCase{2, 2}));
+
+// A fresh game with "level" stored, seeded, whose loader has run and opened a scene.
+std::unique_ptr<GameFixture> StartWithLevel(int32_t level, uint64_t seed) {
+  auto run = std::make_unique<GameFixture>();
+  run->UseScenes(kScenes);
+  run->store().SetInt("level", level);
+  run->world().random().Seed(seed);
+  run->Load(0);
+  run->Step(2);
+  return run;
+}
+
+// From the last level on, the loader draws among 0 .. N-2: the loader itself may come up, the
+// last level never does.
+TEST(MainMenu, RandomBranchNeverDrawsTheLastLevel) {
+  for (const int32_t level : {3, 9}) {
+    std::set<int> drawn;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+      drawn.insert(StartWithLevel(level, seed)->world().activeSceneIndex());
+    }
+    EXPECT_EQ(drawn, (std::set<int>{0, 1, 2})) << "level " << level;
+  }
+}
+
+TEST(MainMenu, DrawingTheLoaderDrawsAgainUntilALevelOpens) {
+  int loaderDrawn = 0;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    auto run = StartWithLevel(3, seed);
+    if (run->world().activeSceneIndex() != 0) continue;
+    ++loaderDrawn;
+    run->Step(40);  // each frame the loader opened again draws again
+    const int opened = run->world().activeSceneIndex();
+    EXPECT_TRUE(opened == 1 || opened == 2) << "seed " << seed << " ended on " << opened;
+    EXPECT_EQ(run->store().GetInt("level", 0), 3);
+  }
+  EXPECT_GT(loaderDrawn, 0);
+}
+
+}  // namespace
+}  // namespace game

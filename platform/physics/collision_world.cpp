@@ -1,0 +1,308 @@
+#include "platform/physics/collision_world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/physics_system.h"
+
+namespace platform::physics {
+namespace {
+
+constexpr float kMaxBoxMargin = 0.04f;  // Bullet's default, kept for boxes big enough for it
+
+btVector3 ToBt(glm::vec3 v) {
+  return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+
+btTransform ToBt(const Pose& p) {
+  return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
+                     ToBt(p.position));
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s) {
+  switch (s.shape) {
+    case Volume::Shape::Sphere:
+      return std::make_unique<btSphereShape>(s.radius);
+    case Volume::Shape::Capsule:
+      // Bullet's capsule height is the distance between the centres of its end spheres.
+      return std::make_unique<btCapsuleShape>(s.radius, std::max(0.0f, s.height - 2 * s.radius));
+    case Volume::Shape::Box:
+      break;
+  }
+  auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+  // The margin rounds the box's edges inside its extents; a thin box needs a thinner one.
+  const float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+  box->setMargin(std::min(kMaxBoxMargin, 0.2f * smallest));
+  return box;
+}
+
+// Pairs worth a narrow-phase test: at least one side moves, and either a trigger (contact
+// notices) or a dynamic body (collision response) is involved. Bullet's own group filter
+// would treat kinematic volumes as static and skip their pairs with static triggers.
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const int both = p0->m_collisionFilterGroup | p1->m_collisionFilterGroup;
+    if (!(both & (kMoves | kDynamic)) || !(both & (kTrigger | kDynamic))) return false;
+    const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    return a->getUserPointer() != b->getUserPointer();
+  }
+};
+
+// Bullet's world refreshes the bounds of every active object each step and saves the state of
+// every kinematic body; with most volumes never moving that would be a pass over all of them.
+// This one refreshes only what was moved and the awake dynamic bodies.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void MarkMoved(btCollisionObject* o) { moved_.push_back(o); }
+  void Forget(btCollisionObject* o) { std::erase(moved_, o); }
+  [[nodiscard]] const btAlignedObjectArray<btRigidBody*>& bodies() const {
+    return m_nonStaticRigidBodies;
+  }
+
+  void updateAabbs() override {
+    for (btCollisionObject* o : moved_) updateSingleAabb(o);
+    moved_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+  }
+
+ protected:
+  // Kinematic volumes are plain collision objects placed by their nodes, never kinematic
+  // rigid bodies, so there is no kinematic state to save.
+  void saveKinematicState(btScalar) override {}
+
+ private:
+  std::vector<btCollisionObject*> moved_;
+};
+
+struct Body {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when dynamic
+  uint32_t flags = 0;
+  uint64_t movedAt = 0;  // detection pass in which it was last moved
+};
+
+}  // namespace
+
+struct CollisionWorld::Bullet {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  PairFilter filter;
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::vector<Body> bodies;  // by id
+  uint64_t pass = 1;
+
+  Bullet() {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(btVector3(0, PhysicsSystem::kGravity, 0));
+    world.setForceUpdateAllAabbs(false);
+  }
+  ~Bullet() {
+    for (Body& b : bodies) {
+      if (b.object) RemoveObject(b);
+    }
+  }
+
+  Body& at(uint32_t id) {
+    assert(id < bodies.size() && bodies[id].object && "no collision object with this id");
+    return bodies[id];
+  }
+  const Body& at(uint32_t id) const {
+    assert(id < bodies.size() && bodies[id].object && "no collision object with this id");
+    return bodies[id];
+  }
+
+  void RemoveObject(Body& b) {
+    world.Forget(b.object.get());
+    if (auto* rb = btRigidBody::upcast(b.object.get()); rb && (b.flags & kDynamic)) {
+      world.removeRigidBody(rb);
+    } else {
+      world.removeCollisionObject(b.object.get());
+    }
+  }
+
+  void AddDynamic(uint32_t id, Body& b, const BodyDesc& d, const btTransform& t) {
+    const float mass = d.mass > 0 ? d.mass : 1.0f;
+    btVector3 inertia(0, 0, 0);
+    b.shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
+    info.m_startWorldTransform = t;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setLinearFactor(ToBt(d.linearFactor));
+    body->setAngularFactor(ToBt(d.angularFactor));
+    if (!d.gravity) {
+      body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      body->setGravity(btVector3(0, 0, 0));
+    }
+    body->setLinearVelocity(ToBt(d.velocity) * ToBt(d.linearFactor));
+    if (d.flags & kTrigger) {
+      body->setCollisionFlags(body->getCollisionFlags() |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    b.object = std::move(body);
+    b.object->setUserIndex(static_cast<int>(id));
+    b.object->setUserPointer(d.owner);
+    world.addRigidBody(static_cast<btRigidBody*>(b.object.get()), static_cast<int>(b.flags), -1);
+  }
+
+  void AddFixed(uint32_t id, Body& b, const BodyDesc& d, const btTransform& t) {
+    b.object = std::make_unique<btCollisionObject>();
+    b.object->setCollisionShape(b.shape.get());
+    b.object->setWorldTransform(t);
+    b.object->setInterpolationWorldTransform(t);
+    b.object->setUserIndex(static_cast<int>(id));
+    b.object->setUserPointer(d.owner);
+    int flags = (b.flags & kMoves) ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                   : btCollisionObject::CF_STATIC_OBJECT;
+    if (b.flags & kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.object->setCollisionFlags(flags);
+    // A moving volume stays awake so its pairs are tested; a still one sleeps so that its
+    // pairs with sleeping bodies are skipped.
+    b.object->forceActivationState((b.flags & kMoves) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    world.addCollisionObject(b.object.get(), static_cast<int>(b.flags), -1);
+  }
+
+  // A volume that moves for the first time leaves the still ones: its broadphase entry is
+  // remade under the new group so that the pair filter sees it as moving.
+  void StartMoving(Body& b) {
+    b.flags |= kMoves;
+    btCollisionObject& o = *b.object;
+    o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                        btCollisionObject::CF_KINEMATIC_OBJECT);
+    o.forceActivationState(DISABLE_DEACTIVATION);
+    o.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(b.flags);
+    world.refreshBroadphaseProxy(&o);
+  }
+
+  // A sleeping body that something moving pushes must wake, as Bullet's islands would make it
+  // do; the islands only run while some body is awake.
+  void WakeIfPushed(uint32_t sleeper, uint32_t pusher) {
+    btCollisionObject& a = *bodies[sleeper].object;
+    const Body& b = bodies[pusher];
+    if (!(bodies[sleeper].flags & kDynamic) || a.isActive() || !a.hasContactResponse()) return;
+    if (b.movedAt == pass && b.object->hasContactResponse()) a.activate(true);
+  }
+};
+
+CollisionWorld::CollisionWorld() : bullet_(std::make_unique<Bullet>()) {}
+CollisionWorld::~CollisionWorld() = default;
+
+void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
+  if (id >= bullet_->bodies.size()) bullet_->bodies.resize(id + 1);
+  Body& b = bullet_->bodies[id];
+  assert(!b.object && "id already in the collision world");
+  b.shape = MakeShape(desc.shape);
+  b.flags = desc.flags | ((desc.flags & kDynamic) ? uint32_t{kMoves} : 0u);
+  b.movedAt = 0;
+  const btTransform t = ToBt(pose);
+  if (desc.flags & kDynamic) {
+    bullet_->AddDynamic(id, b, desc, t);
+  } else {
+    bullet_->AddFixed(id, b, desc, t);
+  }
+}
+
+void CollisionWorld::Remove(uint32_t id) {
+  Body& b = bullet_->at(id);
+  bullet_->RemoveObject(b);
+  b.object.reset();
+  b.shape.reset();
+  b.flags = 0;
+}
+
+bool CollisionWorld::Contains(uint32_t id) const {
+  return id < bullet_->bodies.size() && bullet_->bodies[id].object;
+}
+
+uint32_t CollisionWorld::flags(uint32_t id) const {
+  return bullet_->at(id).flags;
+}
+
+void CollisionWorld::SetPose(uint32_t id, const Pose& pose) {
+  Body& b = bullet_->at(id);
+  if (!(b.flags & kMoves)) bullet_->StartMoving(b);
+  const btTransform t = ToBt(pose);
+  b.object->setWorldTransform(t);
+  b.object->setInterpolationWorldTransform(t);
+  if (b.flags & kDynamic) b.object->activate(true);
+  b.movedAt = bullet_->pass;
+  bullet_->world.MarkMoved(b.object.get());
+}
+
+Pose CollisionWorld::pose(uint32_t id) const {
+  const btTransform& t = bullet_->at(id).object->getWorldTransform();
+  const btQuaternion q = t.getRotation();
+  return {ToGlm(t.getOrigin()), glm::normalize(glm::quat(q.w(), q.x(), q.y(), q.z()))};
+}
+
+glm::vec3 CollisionWorld::velocity(uint32_t id) const {
+  const auto* rb = btRigidBody::upcast(bullet_->at(id).object.get());
+  return rb ? ToGlm(rb->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void CollisionWorld::WakeAll() {
+  const auto& bodies = bullet_->world.bodies();
+  for (int i = 0; i < bodies.size(); ++i) bodies[i]->activate(true);
+}
+
+bool CollisionWorld::HasAwakeBodies() const {
+  const auto& bodies = bullet_->world.bodies();
+  for (int i = 0; i < bodies.size(); ++i) {
+    if (bodies[i]->isActive()) return true;
+  }
+  return false;
+}
+
+void CollisionWorld::StepBodies(double seconds, int steps, std::vector<uint32_t>& moved) {
+  const auto& bodies = bullet_->world.bodies();
+  auto listAwake = [&] {
+    for (int i = 0; i < bodies.size(); ++i) {
+      if (bodies[i]->isActive()) moved.push_back(static_cast<uint32_t>(bodies[i]->getUserIndex()));
+    }
+  };
+  listAwake();
+  for (int i = 0; i < steps; ++i) {
+    // No sub-steps of Bullet's own: the caller keeps the fixed-step clock.
+    bullet_->world.stepSimulation(static_cast<btScalar>(seconds), 0);
+    listAwake();
+  }
+  std::sort(moved.begin(), moved.end());
+  moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+}
+
+void CollisionWorld::FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out) {
+  Bullet& bt = *bullet_;
+  bt.world.performDiscreteCollisionDetection();
+  btDispatcher& dispatcher = bt.dispatcher;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    bool touching = false;
+    // Bullet keeps points a little apart (up to the breaking threshold); only touching counts.
+    for (int k = 0; k < m->getNumContacts() && !touching; ++k) {
+      touching = m->getContactPoint(k).getDistance() <= 0;
+    }
+    if (!touching) continue;
+    const auto ia = static_cast<uint32_t>(m->getBody0()->getUserIndex());
+    const auto ib = static_cast<uint32_t>(m->getBody1()->getUserIndex());
+    if ((bt.bodies[ia].flags | bt.bodies[ib].flags) & kTrigger) out.emplace_back(ia, ib);
+    bt.WakeIfPushed(ia, ib);
+    bt.WakeIfPushed(ib, ia);
+  }
+  ++bt.pass;
+}
+
+}  // namespace platform::physics

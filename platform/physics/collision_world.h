@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/volume.h"
+
+namespace platform::physics {
+
+// Sizes in world units, the node's scale already applied.
+struct ShapeDesc {
+  Volume::Shape shape = Volume::Shape::Box;
+  glm::vec3 halfExtents{0.5f};  // box
+  float radius = 0.5f;          // sphere, capsule
+  float height = 2.0f;          // capsule, total
+};
+
+enum BodyFlag : uint32_t {
+  kTrigger = 1,  // reports contacts, never pushes
+  kMoves = 2,    // has moved, or is a body: tested against volumes that never moved
+  kDynamic = 4,  // simulated with gravity
+};
+
+struct BodyDesc {
+  ShapeDesc shape;
+  uint32_t flags = 0;
+  void* owner = nullptr;  // bodies of one owner never touch
+  float mass = 1.0f;      // kg, dynamic only
+  bool gravity = true;
+  glm::vec3 linearFactor{1.0f};  // 0 on an axis freezes it
+  glm::vec3 angularFactor{1.0f};
+  glm::vec3 velocity{0.0f};  // m/s
+};
+
+struct Pose {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// The Bullet side of the physics: one collision object per volume, under the caller's id.
+// Volumes that never moved sit in Bullet's fixed tree and are never updated; only moved ones
+// and awake dynamic bodies have their bounds refreshed.
+class CollisionWorld {
+ public:
+  CollisionWorld();
+  ~CollisionWorld();
+  CollisionWorld(const CollisionWorld&) = delete;
+  CollisionWorld& operator=(const CollisionWorld&) = delete;
+
+  void Add(uint32_t id, const BodyDesc& desc, const Pose& pose);
+  void Remove(uint32_t id);
+  [[nodiscard]] bool Contains(uint32_t id) const;
+  [[nodiscard]] uint32_t flags(uint32_t id) const;  // BodyFlag bits
+
+  // Puts the body at `pose`; from then on it counts as moving.
+  void SetPose(uint32_t id, const Pose& pose);
+  [[nodiscard]] Pose pose(uint32_t id) const;
+  [[nodiscard]] glm::vec3 velocity(uint32_t id) const;
+  // Wakes every sleeping dynamic body (something they may rest on went away).
+  void WakeAll();
+  [[nodiscard]] bool HasAwakeBodies() const;
+  // Advances the dynamic bodies `steps` times by `seconds`; lists in `moved` those that moved.
+  void StepBodies(double seconds, int steps, std::vector<uint32_t>& moved);
+  // Brings bounds and touching points up to date and lists the touching pairs that have a
+  // trigger, as ids in no particular order.
+  void FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out);
+
+ private:
+  struct Bullet;
+  std::unique_ptr<Bullet> bullet_;
+};
+
+}  // namespace platform::physics

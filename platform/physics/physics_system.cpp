@@ -1,0 +1,301 @@
+#include "platform/physics/physics_system.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+#include "platform/core/world.h"
+#include "platform/physics/collision_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/volume.h"
+
+namespace platform {
+
+// Shared by this system and its stage function, which the World owns: when the World goes, the
+// link expires, so the system knows not to touch it; when the system goes first, the stage
+// function finds no system to run.
+struct PhysicsSystem::Link {
+  PhysicsSystem* system;
+};
+
+namespace {
+
+constexpr float kMinExtent = 0.001f;  // m: Bullet needs shapes with some size
+constexpr float kScaleTolerance = 1e-4f;
+// A frame of exactly kFixedStep must make one step in spite of rounding.
+constexpr double kStepSlack = 1e-9;
+
+float Checked(float value, const Volume& v, const char* what) {
+  if (value > 0) return value;
+  std::fprintf(stderr, "%s: Volume %s is %g, must be positive; using %g\n",
+               v.object().path().c_str(), what, static_cast<double>(value),
+               static_cast<double>(kMinExtent));
+  return kMinExtent;
+}
+
+physics::ShapeDesc ShapeOf(const Volume& v, glm::vec3 scale) {
+  const glm::vec3 s = glm::abs(scale);
+  physics::ShapeDesc d;
+  d.shape = v.shape();
+  switch (v.shape()) {
+    case Volume::Shape::Box: {
+      const glm::vec3 size{Checked(v.size().x, v, "size x"), Checked(v.size().y, v, "size y"),
+                           Checked(v.size().z, v, "size z")};
+      d.halfExtents = glm::max(0.5f * size * s, glm::vec3(kMinExtent));
+      break;
+    }
+    case Volume::Shape::Sphere:
+      d.radius = std::max(Checked(v.radius(), v, "radius") * std::max({s.x, s.y, s.z}), kMinExtent);
+      break;
+    case Volume::Shape::Capsule:
+      d.radius = std::max(Checked(v.radius(), v, "radius") * std::max(s.x, s.z), kMinExtent);
+      d.height = Checked(v.height(), v, "height") * s.y;
+      break;
+  }
+  return d;
+}
+
+physics::Pose PoseOf(const Volume& v, glm::vec3 scale) {
+  const Node& n = v.node();
+  const glm::quat r = n.rotation();
+  return {n.position() + r * (v.center() * scale), r};
+}
+
+glm::vec3 LinearFactor(RigidBody::Constraints c) {
+  const bool frozen =
+      c == RigidBody::Constraints::FreezePosition || c == RigidBody::Constraints::FreezeAll;
+  return glm::vec3(frozen ? 0.0f : 1.0f);
+}
+
+glm::vec3 AngularFactor(RigidBody::Constraints c) {
+  const bool frozen =
+      c == RigidBody::Constraints::FreezeRotation || c == RigidBody::Constraints::FreezeAll;
+  return glm::vec3(frozen ? 0.0f : 1.0f);
+}
+
+bool ScaleChanged(glm::vec3 a, glm::vec3 b) {
+  return glm::any(glm::greaterThan(glm::abs(a - b), kScaleTolerance * (1.0f + glm::abs(b))));
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(World& world)
+    : world_(world), collision_(std::make_unique<physics::CollisionWorld>()) {
+  assert(!world.Find<PhysicsSystem>() && "the world has a physics system already");
+  auto link = std::make_shared<Link>(Link{this});
+  link_ = link;
+  world.Provide<PhysicsSystem>(this);
+  world.AddSystem(Stage::Physics, [link](World&) {
+    if (link->system) link->system->Step();
+  });
+  for (const auto& o : world.objects()) {
+    if (!o) continue;
+    for (const auto& c : o->components()) {
+      if (auto* v = dynamic_cast<Volume*>(c.get())) Add(*v);
+    }
+  }
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  const std::shared_ptr<Link> link = link_.lock();
+  if (!link) return;  // the World is gone, and every volume with it
+  link->system = nullptr;
+  if (world_.Find<PhysicsSystem>() == this) world_.Provide<PhysicsSystem>(nullptr);
+  for (Entry& e : entries_) {
+    if (e.volume) e.volume->slot_ = Volume::kNoSlot;
+  }
+}
+
+// ---- the frame ----
+
+void PhysicsSystem::Step() {
+  BuildPending();
+  FollowMovedNodes();
+  AdvanceBodies(world_.unscaledDeltaTime() * static_cast<double>(world_.timeScale()));
+  FindContacts();
+  DeliverContacts();
+}
+
+void PhysicsSystem::BuildPending() {
+  for (const uint32_t slot : pending_) {
+    if (entries_[slot].pending) Build(slot);
+  }
+  pending_.clear();
+}
+
+void PhysicsSystem::FollowMovedNodes() {
+  // The one pass over every volume in the world: a stamp compare each.
+  moved_.clear();
+  for (Watch& w : watched_) {
+    const uint64_t stamp = w.node->changeStamp();
+    if (stamp == w.stamp) continue;
+    w.stamp = stamp;
+    moved_.push_back(w.slot);
+  }
+  for (const uint32_t slot : moved_) {
+    Entry& e = entries_[slot];
+    e.moved = true;
+    const glm::vec3 scale = e.volume->node().lossyScale();
+    if (ScaleChanged(scale, e.scale)) {
+      Build(slot);
+    } else {
+      collision_->SetPose(slot, PoseOf(*e.volume, e.scale));
+    }
+  }
+}
+
+void PhysicsSystem::AdvanceBodies(double seconds) {
+  if (seconds <= 0) return;
+  unsimulated_ += seconds;
+  int steps = 0;
+  while (unsimulated_ + kStepSlack >= kFixedStep && steps < kMaxStepsPerFrame) {
+    unsimulated_ -= kFixedStep;
+    ++steps;
+  }
+  if (unsimulated_ + kStepSlack >= kFixedStep) unsimulated_ = 0;  // too far behind: let go
+  if (steps == 0 || !collision_->HasAwakeBodies()) return;
+  moved_.clear();
+  collision_->StepBodies(kFixedStep, steps, moved_);
+  for (const uint32_t slot : moved_) WriteBack(slot);
+}
+
+void PhysicsSystem::WriteBack(uint32_t slot) {
+  Entry& e = entries_[slot];
+  Node& n = e.volume->node();
+  const physics::Pose p = collision_->pose(slot);
+  n.SetRotation(p.rotation);
+  n.SetPosition(p.position - p.rotation * (e.volume->center() * e.scale));
+  // The node moved because of the body, not the other way round.
+  watched_[e.watch].stamp = n.changeStamp();
+  if (RigidBody* body = e.body.get()) body->velocity_ = collision_->velocity(slot);
+}
+
+void PhysicsSystem::FindContacts() {
+  overlaps_.clear();
+  collision_->FindTriggerOverlaps(overlaps_);
+  touching_.clear();
+  for (auto [a, b] : overlaps_) {
+    if (entries_[a].key > entries_[b].key) std::swap(a, b);
+    touching_.push_back({entries_[a].key, entries_[b].key, a, b});
+  }
+  contacts_.Update(touching_, ended_, began_);
+}
+
+void PhysicsSystem::DeliverContacts() {
+  // Handles first: a callback may destroy volumes and their slots may be reused.
+  deliveries_.clear();
+  for (const auto& p : ended_) {
+    deliveries_.push_back({entries_[p.firstSlot].volume, entries_[p.secondSlot].volume, false});
+  }
+  for (const auto& p : began_) {
+    deliveries_.push_back({entries_[p.firstSlot].volume, entries_[p.secondSlot].volume, true});
+  }
+  for (const Delivery& d : deliveries_) {
+    Deliver(d.first, d.second, d.begin);
+    Deliver(d.second, d.first, d.begin);
+  }
+}
+
+void PhysicsSystem::Deliver(const Ref<Volume>& self, const Ref<Volume>& other, bool begin) {
+  Volume* s = self.get();
+  Volume* o = other.get();
+  // An earlier callback may have destroyed or deactivated either; their contacts ended silently.
+  if (!s || !o || !s->isActiveAndEnabled() || !o->isActiveAndEnabled()) return;
+  world_.SendContact(s->object(), *o, *o, begin);
+}
+
+// ---- membership ----
+
+void PhysicsSystem::Add(Volume& volume) {
+  assert(volume.slot_ == Volume::kNoSlot && "volume registered twice");
+  uint32_t slot;
+  if (freeSlots_.empty()) {
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  Entry& e = entries_[slot];
+  e = Entry{};
+  e.volume = &volume;
+  e.key = nextKey_++;
+  volume.slot_ = slot;
+  Refresh(volume);
+}
+
+void PhysicsSystem::Remove(Volume& volume) {
+  const uint32_t slot = volume.slot_;
+  assert(slot < entries_.size() && entries_[slot].volume == &volume && "volume not registered");
+  contacts_.Forget(entries_[slot].key);
+  TakeOut(slot);
+  entries_[slot] = Entry{};
+  freeSlots_.push_back(slot);
+  volume.slot_ = Volume::kNoSlot;
+}
+
+void PhysicsSystem::Refresh(Volume& volume) {
+  Entry& e = entries_[volume.slot_];
+  if (e.pending) return;
+  e.pending = true;
+  pending_.push_back(volume.slot_);
+}
+
+void PhysicsSystem::OnActivationChanged(Volume& volume) {
+  if (!volume.isActiveAndEnabled()) contacts_.Forget(entries_[volume.slot_].key);
+  Refresh(volume);
+}
+
+void PhysicsSystem::RefreshBodyOf(Object& object) {
+  if (Volume* v = object.Get<Volume>(); v && v->slot_ != Volume::kNoSlot) Refresh(*v);
+}
+
+void PhysicsSystem::Build(uint32_t slot) {
+  TakeOut(slot);
+  Entry& e = entries_[slot];
+  e.pending = false;
+  const Volume& v = *e.volume;
+  if (!v.isActiveAndEnabled()) return;
+  RigidBody* body = v.object().Get<RigidBody>();
+  e.body = body;
+  e.scale = v.node().lossyScale();
+  physics::BodyDesc d;
+  d.shape = ShapeOf(v, e.scale);
+  d.owner = &v.object();
+  if (v.isTrigger()) d.flags |= physics::kTrigger;
+  if (e.moved || body) d.flags |= physics::kMoves;
+  if (body && !body->isKinematic()) {
+    d.flags |= physics::kDynamic;
+    d.mass = body->mass();
+    if (d.mass <= 0) {
+      std::fprintf(stderr, "%s: RigidBody mass is %g, must be positive; using 1\n",
+                   v.object().path().c_str(), static_cast<double>(d.mass));
+      d.mass = 1.0f;
+    }
+    d.gravity = body->useGravity();
+    d.linearFactor = LinearFactor(body->constraints());
+    d.angularFactor = AngularFactor(body->constraints());
+    d.velocity = body->velocity();
+  }
+  collision_->Add(slot, d, PoseOf(v, e.scale));
+  e.watch = static_cast<uint32_t>(watched_.size());
+  watched_.push_back({&v.node(), v.node().changeStamp(), slot});
+}
+
+void PhysicsSystem::TakeOut(uint32_t slot) {
+  Entry& e = entries_[slot];
+  if (e.watch == kNone) return;
+  const bool solid = !(collision_->flags(slot) & physics::kTrigger);
+  collision_->Remove(slot);
+  const uint32_t last = static_cast<uint32_t>(watched_.size() - 1);
+  if (e.watch != last) {
+    watched_[e.watch] = watched_[last];
+    entries_[watched_[e.watch].slot].watch = e.watch;
+  }
+  watched_.pop_back();
+  e.watch = kNone;
+  // Sleeping bodies may have rested on it.
+  if (solid) collision_->WakeAll();
+}
+
+}  // namespace platform

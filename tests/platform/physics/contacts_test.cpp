@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace platform::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr glm::vec3 kFar{10.0f, 0.0f, 0.0f};
+
+struct PairCase {
+  const char* name;
+  VolumeSpec sitter;  // made first, never moved by the test
+  VolumeSpec mover;
+};
+
+class ContactPairs : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(ContactPairs, BeginOnceStaySilentEndOnceThenBeginAgain) {
+  Object& sitter = Make("Sitter", GetParam().sitter, glm::vec3(0.0f));
+  Object& mover = Make("Mover", GetParam().mover, kFar);
+  (void)sitter;
+  Frames(2);
+  EXPECT_THAT(Take(), IsEmpty());
+
+  mover.node().SetPosition({0.6f, 0.0f, 0.0f});
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("+Sitter:Mover", "+Mover:Sitter"));
+
+  Frames(5);
+  mover.node().SetPosition({0.3f, 0.1f, 0.0f});  // moves while still overlapping
+  Frames(5);
+  EXPECT_THAT(Take(), IsEmpty());
+
+  mover.node().SetPosition(kFar);
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("-Sitter:Mover", "-Mover:Sitter"));
+  Frames(3);
+  EXPECT_THAT(Take(), IsEmpty());
+
+  mover.node().SetPosition({-0.6f, 0.0f, 0.0f});
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("+Sitter:Mover", "+Mover:Sitter"));
+}
+
+const VolumeSpec kBall{.shape = Volume::Shape::Sphere};
+const VolumeSpec kPill{.shape = Volume::Shape::Capsule, .radius = 0.4f, .height = 1.5f};
+const VolumeSpec kKinematicBox{.body = BodyKind::Kinematic};
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, ContactPairs,
+    ::testing::Values(PairCase{"TriggerIntoTrigger", Trigger(), Trigger(kBall)},
+                      PairCase{"TriggerIntoStaticSolid", {}, Trigger(kPill)},
+                      PairCase{"SolidIntoStaticTrigger", Trigger(kBall), kPill},
+                      PairCase{"KinematicBodyIntoTrigger", Trigger(), kKinematicBox},
+                      PairCase{"TriggerIntoKinematicBody", kKinematicBox, Trigger()},
+                      PairCase{"TriggerBodyIntoSolid", kBall, Trigger(kKinematicBox)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Contacts : public PhysicsTest {};
+
+TEST_F(Contacts, SolidPairsGiveNoNotice) {
+  Make("Ground", {.size = {20, 1, 20}}, {0, -0.5f, 0});
+  Make("Parcel", {.body = BodyKind::Dynamic}, {0, 2, 0});
+  Object& car = Make("Car", {.body = BodyKind::Kinematic}, kFar);
+  Object& crate = Make("Crate", {}, {5, 0.5f, 5});
+  Frames(2);
+  car.node().SetPosition({0.5f, 0.5f, 0});
+  crate.node().SetPosition({0.5f, 0.5f, 0.5f});
+  Frames(120);
+  EXPECT_THAT(Take(), IsEmpty());
+  EXPECT_EQ(physics.contactCount(), 0u);
+}
+
+TEST_F(Contacts, EndsBeforeBeginsEachInCreationOrder) {
+  Make("GateA", Trigger(), {0, 0, 0});
+  Make("GateB", Trigger(), {5, 0, 0});
+  Object& van = Make("Van", {}, {5, 0, 0});
+  Object& truck = Make("Truck", {}, kFar);
+  Frames(1);
+  truck.node().SetPosition({0.2f, 0, 0});
+  van.node().SetPosition({4.8f, 0, 0});
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("+GateA:Truck", "+Truck:GateA", "+GateB:Van", "+Van:GateB"));
+
+  // In one frame the van leaves B for A, where the truck is, and the truck leaves A for B.
+  van.node().SetPosition({-0.2f, 0, 0});
+  truck.node().SetPosition({5.2f, 0, 0});
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("-GateA:Truck", "-Truck:GateA", "-GateB:Van", "-Van:GateB",
+                                  "+GateA:Van", "+Van:GateA", "+GateB:Truck", "+Truck:GateB"));
+}
+
+TEST_F(Contacts, TriggerFlagChangeTakesEffectFromNextStep) {
+  Object& wall = Make("Wall", {}, {0, 0, 0});
+  Object& car = Make("Car", {}, kFar);
+  Frames(1);
+  car.node().SetPosition({0.5f, 0, 0});
+  Frames(2);
+  EXPECT_THAT(Take(), IsEmpty());
+
+  wall.Get<Volume>()->SetTrigger(true);
+  EXPECT_THAT(Take(), IsEmpty());
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("+Wall:Car", "+Car:Wall"));
+
+  wall.Get<Volume>()->SetTrigger(false);
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("-Wall:Car", "-Car:Wall"));
+}
+
+TEST_F(Contacts, VolumesOfOneObjectNeverTouchEachOther) {
+  Object& van = Make("Van", Trigger(), kFar);
+  van.Add<Volume>().SetSphere(0.4f);
+  Make("Ground", {.size = {20, 1, 20}}, {0, -0.9f, 0});
+  Frames(1);
+  van.node().SetPosition({0, 0, 0.1f});
+  Frames(2);
+  EXPECT_THAT(Take(), ElementsAre("+Van:Ground", "+Ground:Van")) << "only the trigger's pair";
+}
+
+TEST_F(Contacts, PairThatNeverMovedIsNotTested) {
+  Make("Gate", Trigger(), {0, 0, 0});
+  Make("Sign", {}, {0.5f, 0, 0});
+  Frames(3);
+  EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(Contacts, FollowTheNodeOfAMovingParent) {
+  Make("Gate", Trigger(), {0, 0, 0});
+  Object& van = world.CreateObject("Van");
+  van.node().SetPosition(kFar);
+  Object& bumper = Make("Bumper", {}, kFar + glm::vec3(1, 0, 0), &van);
+  (void)bumper;
+  Frames(1);
+  van.node().SetPosition({-1.2f, 0, 0});  // carries the bumper to x = -0.2
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("+Gate:Bumper", "+Bumper:Gate"));
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -19,23 +19,23 @@ struct AnimKey {
 
 // The keys of one descendant node, in time order.
 struct AnimTrack {
-  std::string node;  // path below the animator's object, e.g. "Body/ArmR"
-  std::vector<AnimKey> keys;
+  std::string node{};  // path below the animator's object, e.g. "Body/ArmR"
+  std::vector<AnimKey> keys{};
 };
 
 // An operation called by name on the animator's object when the state's time passes `t`.
 struct AnimEvent {
   float t = 0.0f;
-  std::string op;
+  std::string op{};
 };
 
 struct AnimState {
-  std::string name;
-  std::string when;  // the boolean parameter that selects this state; empty: the default state
+  std::string name{};
+  std::string when{};  // the boolean parameter that selects this state; empty: the default state
   bool loop = true;
   float duration = 1.0f;  // seconds
-  std::vector<AnimTrack> tracks;
-  std::vector<AnimEvent> events;
+  std::vector<AnimTrack> tracks{};
+  std::vector<AnimEvent> events{};
 };
 
 template <>

@@ -92,7 +92,9 @@ TEST_P(PathFollowerHold, MovesOnlyWhileRunningOnScaledTime) {
   world.SetTimeScale(GetParam().timeScale);
   Step(1);
   const float first = f.node().position().x;
-  if (!GetParam().moves) EXPECT_NEAR(first, 3.0f, 1e-4f) << "placed at the start distance";
+  if (!GetParam().moves) {
+    EXPECT_NEAR(first, 3.0f, 1e-4f) << "placed at the start distance";
+  }
   Step(30);
   EXPECT_EQ(f.node().position().x > first, GetParam().moves);
   EXPECT_EQ(f.distance() > 3.0f, GetParam().moves);

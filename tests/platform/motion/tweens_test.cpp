@@ -38,7 +38,9 @@ TEST_F(TweensTest, ReachesTheTargetExactlyAtTheDurationAndNotBefore) {
     const float p = Progress();
     EXPECT_GT(p, last) << "frame " << frame;
     EXPECT_LT(p, 1.0f) << "frame " << frame;
-    if (frame == 15) EXPECT_GT(p, 0.6f) << "eases out: most of the way in the first half";
+    if (frame == 15) {
+      EXPECT_GT(p, 0.6f) << "eases out: most of the way in the first half";
+    }
     last = p;
   }
   EXPECT_EQ(tweens.activeCount(), 1u);

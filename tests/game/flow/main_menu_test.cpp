@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/registry.h"
+#include "platform/store/store.h"
 #include "tests/common/game_fixture.h"
 
 namespace game {
@@ -21,9 +23,7 @@ const std::vector<std::string> kScenes = {"flow/seq_loader.json", "flow/seq_leve
 // A loader and three level scenes: N = 4, so "level" below 3 opens that level.
 class LoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game.UseScenes(kScenes);
-  }
+  void SetUp() override { game.UseScenes(kScenes); }
   // Runs the loader's first frame and the switch it asked for; the scene it opened.
   int OpenFromLoader() {
     game.Load(0);
@@ -38,8 +38,7 @@ struct SavedLevelCase {
   int opened;
 };
 
-class LoaderSavedLevel : public LoaderTest,
-                         public ::testing::WithParamInterface<SavedLevelCase> {};
+class LoaderSavedLevel : public LoaderTest, public ::testing::WithParamInterface<SavedLevelCase> {};
 
 TEST_P(LoaderSavedLevel, OpensTheSavedLevelBelowTheLast) {
   if (GetParam().level) game.store().SetInt("level", *GetParam().level);
@@ -89,6 +88,74 @@ TEST(MainMenu, DrawingTheLoaderDrawsAgainUntilALevelOpens) {
     EXPECT_EQ(run->store().GetInt("level", 0), 3);
   }
   EXPECT_GT(loaderDrawn, 0);
+}
+
+struct Progress {
+  int scene;
+  std::optional<int32_t> level;
+  std::optional<int32_t> continueLevelnumber;
+};
+
+std::optional<int32_t> Read(platform::Store& store, const char* key) {
+  if (!store.HasKey(key)) return std::nullopt;
+  return store.GetInt(key, 0);
+}
+
+void ExpectProgress(GameFixture& game, const Progress& expected, const char* step) {
+  EXPECT_EQ(game.world().activeSceneIndex(), expected.scene) << step;
+  EXPECT_EQ(Read(game.store(), "level"), expected.level) << step;
+  EXPECT_EQ(Read(game.store(), "continueLevelnumber"), expected.continueLevelnumber) << step;
+}
+
+void PressNext(GameFixture& game) {
+  ASSERT_TRUE(game.world().CallOperation(game.At("HUD"), "OnNextButtonPress", platform::OpArg{}));
+  game.Step();
+}
+
+// The whole road on a fresh store: the loader opens level 1, each next press moves on and
+// raises both keys, and from the last level on every next press and every start draws.
+TEST(LevelSequence, FreshStoreWalkThroughThreeLevels) {
+  GameFixture game;
+  game.UseScenes(kScenes);
+  game.world().random().Seed(3);
+  game.Load(0);
+  game.Step(2);
+  ExpectProgress(game, {1, std::nullopt, std::nullopt}, "loader");
+  PressNext(game);
+  ExpectProgress(game, {2, 2, 2}, "next in level 1");
+  PressNext(game);
+  ExpectProgress(game, {3, 3, 3}, "next in level 2");
+
+  PressNext(game);
+  const int drawn = game.world().activeSceneIndex();
+  EXPECT_TRUE(drawn >= 0 && drawn <= 2) << drawn;
+  EXPECT_EQ(Read(game.store(), "level"), 3);
+  EXPECT_EQ(Read(game.store(), "continueLevelnumber"), 4);
+
+  // A later start finds 3, not below 3, and draws until a level opens.
+  game.Load(0);
+  game.Step(40);
+  const int opened = game.world().activeSceneIndex();
+  EXPECT_TRUE(opened == 1 || opened == 2) << opened;
+  // Decided by the stored "level", not the scene: from level 1 or 2 too, the next press draws.
+  for (int press = 0; press < 20; ++press) {
+    for (int frame = 0; frame < 40 && game.world().activeSceneIndex() == 0; ++frame) game.Step();
+    PressNext(game);
+    EXPECT_LT(game.world().activeSceneIndex(), 3);
+  }
+  EXPECT_EQ(Read(game.store(), "level"), 3);
+  EXPECT_EQ(Read(game.store(), "continueLevelnumber"), 24);
+}
+
+TEST(LevelSequence, NextPressesKeepTheTimeScale) {
+  GameFixture game;
+  game.UseScenes(kScenes);
+  game.Load(1);
+  game.Step();
+  game.world().SetTimeScale(0.0f);
+  PressNext(game);
+  EXPECT_EQ(game.world().activeSceneIndex(), 2);
+  EXPECT_EQ(game.world().timeScale(), 0.0f);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +17,7 @@ struct Result {
   std::string out;  // stdout and stderr together
 };
 
-Result Run(const std::string& args) {
+Result Courier(const std::string& args) {
   const std::string cmd = std::string(COURIER_BINARY_DIR) + "/bin/courier " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -36,12 +38,12 @@ std::filesystem::path Temp(const std::string& name) {
 const std::string kFixtures = std::string(COURIER_SOURCE_DIR) + "/tests/scenes/scene/";
 
 TEST(CommandLine, CheckPassesOnTheGamesContent) {
-  const Result r = Run("check " + std::string(COURIER_SOURCE_DIR) + "/content");
+  const Result r = Courier("check " + std::string(COURIER_SOURCE_DIR) + "/content");
   EXPECT_EQ(r.status, 0) << r.out;
 }
 
 TEST(CommandLine, CheckListsEveryProblemAndFails) {
-  const Result r = Run("check " + kFixtures + "broken.json");
+  const Result r = Courier("check " + kFixtures + "broken.json");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("broken.json: /objects/0/components/1/type: unknown type \"Hovercraft\""),
             std::string::npos)
@@ -52,22 +54,22 @@ TEST(CommandLine, CheckListsEveryProblemAndFails) {
 
 TEST(CommandLine, StoreToolsSetGetAndList) {
   const std::string store = "--store " + Temp("tools.db").string();
-  EXPECT_EQ(Run("store set Cash 150 " + store).status, 0);
-  EXPECT_EQ(Run("store set level 2 " + store).status, 0);
-  const Result get = Run("store get Cash " + store);
+  EXPECT_EQ(Courier("store set Cash 150 " + store).status, 0);
+  EXPECT_EQ(Courier("store set level 2 " + store).status, 0);
+  const Result get = Courier("store get Cash " + store);
   EXPECT_EQ(get.status, 0);
   EXPECT_EQ(get.out, "150\n");
-  const Result list = Run("store list " + store);
+  const Result list = Courier("store list " + store);
   EXPECT_EQ(list.out, "Cash 150\nlevel 2\n");
-  EXPECT_EQ(Run("store get Coins " + store).status, 1) << "an absent key";
-  EXPECT_EQ(Run("store set Cash lots " + store).status, 2);
-  EXPECT_EQ(Run("store set Cash 99999999999 " + store).status, 2) << "beyond 32 bits";
+  EXPECT_EQ(Courier("store get Coins " + store).status, 1) << "an absent key";
+  EXPECT_EQ(Courier("store set Cash lots " + store).status, 2);
+  EXPECT_EQ(Courier("store set Cash 99999999999 " + store).status, 2) << "beyond 32 bits";
 }
 
 TEST(CommandLine, UsageErrorsExitWithTwo) {
-  EXPECT_EQ(Run("--no-such-flag").status, 2);
-  EXPECT_EQ(Run("--headless --fps 0").status, 2);
-  EXPECT_EQ(Run("store").status, 2);
+  EXPECT_EQ(Courier("--no-such-flag").status, 2);
+  EXPECT_EQ(Courier("--headless --fps 0").status, 2);
+  EXPECT_EQ(Courier("store").status, 2);
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/lifetime.h"
+#include "platform/media/primitive_mesh.h"
+
+namespace platform {
+
+class World;
+class Object;
+
+// One drawn primitive, laid out as the renderer's instance buffer expects it.
+struct MeshInstance {
+  glm::mat4 model;      // unit mesh to world
+  glm::vec3 normal[3];  // columns of the normal matrix (the cofactors of the model's 3x3)
+  glm::vec3 color;
+};
+
+// A soft dark disc on the ground under a moving model.
+struct ShadowBlob {
+  glm::vec3 center;  // on the ground
+  glm::vec2 radius;  // world x and z
+  float opacity;     // 0..1
+};
+
+// What the 3D pass draws this frame: instances grouped by mesh and by winding (a mirrored
+// model turns its triangles inside out), so each group is one instanced draw.
+struct DrawList {
+  std::array<std::array<std::vector<MeshInstance>, 2>, kPrimitiveMeshCount> meshes;
+  std::vector<ShadowBlob> shadows;
+  void Clear();
+  [[nodiscard]] size_t instanceCount() const;
+  [[nodiscard]] int groupCount() const;  // non-empty mesh groups
+};
+
+// Fills a DrawList from the World's active, enabled MeshRenderers. It remembers which objects
+// have ever moved: those cast blob shadows (one per moving model, the topmost moving object
+// of its tree) onto the highest still box or plane below them.
+class DrawListBuilder {
+ public:
+  void Build(const World& world, DrawList& out);
+
+ private:
+  struct Seen {
+    LifeId id;
+    uint64_t stamp = 0;
+    bool moved = false;
+  };
+  struct Surface {
+    glm::vec2 min, max;  // xz
+    float top;
+  };
+  struct Caster {
+    const Object* group;
+    glm::vec3 min, max;
+  };
+  bool TrackMoved(const Object& o);
+  [[nodiscard]] const Object* ShadowGroup(const Object& o);
+  void BuildShadows(DrawList& out);
+
+  std::unordered_map<const Object*, Seen> seen_;
+  std::vector<Surface> surfaces_;
+  std::vector<Caster> casters_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/media/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/media/frame_view.h"
+#include "platform/media/gl_particle_pass.h"
+#include "platform/media/gl_scene_pass.h"
+#include "platform/media/gl_ui_pass.h"
+#include "platform/media/glyph_atlas.h"
+
+namespace platform {
+
+GlRenderer::GlRenderer()
+    : scene_(std::make_unique<GlScenePass>()),
+      particles_(std::make_unique<GlParticlePass>()),
+      ui_(std::make_unique<GlUiPass>()),
+      atlas_(std::make_unique<GlyphAtlas>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::ok() const {
+  return scene_->ok() && particles_->ok() && ui_->ok();
+}
+
+void GlRenderer::Render(const World& world, glm::ivec2 pixels, uint32_t framebuffer) {
+  stats_ = {};
+  const FrameView view = MakeFrameView(world, pixels);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, view.pixels.x, view.pixels.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(view.fogColor.r, view.fogColor.g, view.fogColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!ok()) return;
+
+  drawListBuilder_.Build(world, drawList_);
+  scene_->Draw(view, drawList_, stats_);
+  CollectParticles(world, particleList_);
+  particles_->Draw(view, particleList_, stats_);
+  uiBuilder_.Build(world, glm::vec2(view.pixels), atlas_->ok() ? atlas_.get() : nullptr, uiList_);
+  ui_->Draw(view.pixels, atlas_->texture(), uiList_, stats_);
+}
+
+}  // namespace platform

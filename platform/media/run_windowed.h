@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class World;
+
+struct WindowOptions {
+  std::string title = "Courier";
+  int width = 540;  // window size at start, in screen units
+  int height = 960;
+  double quitAfterSeconds = 0.0;  // real seconds; 0 runs until the window is closed
+  // The mute switch is remembered here (see mute_setting.h); empty: not remembered.
+  std::filesystem::path settingsFile;
+  // Where Screen::Capture saves; empty: the current folder.
+  std::filesystem::path screenshotDir;
+  // Called after each shown frame; window tests push synthetic events from here (see
+  // synthetic_events.h) and read the World.
+  std::function<void(World&)> afterFrame;
+};
+
+// Plays `world` in a portrait, resizable window until it is closed (or quitAfterSeconds pass).
+// While it runs it provides the Input (unless the World has one), Screen and AudioDevice
+// services and draws at Stage::Draw; the earlier Screen and AudioDevice are provided again
+// when it returns. Each frame: events go into Input (at Stage::Input: the left button or the
+// first finger is the primary pointer unless it pressed a Button, the right button is the
+// secondary press, keys pressed), then World::Step with the measured frame time clamped to
+// 1/20 s. F11 toggles fullscreen and M toggles mute; both are the window's own keys and do not
+// reach Input. While the window is minimised or out of focus the World is not stepped, so no
+// time passes. Returns 0 when closed, 1 when no window could be opened (said on stderr).
+int RunWindowed(World& world, const WindowOptions& options);
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "platform/media/audio_device.h"
+
+namespace platform {
+
+// The audio device of the window: SDL2_mixer playing the clips synthesised at start (see
+// audio_synth.h), each play on a free voice of 16, so one-shots sound over each other. Without
+// a sound device it runs silent and says so once on stderr; plays are then ignored.
+class SdlAudio final : public AudioDevice {
+ public:
+  SdlAudio();
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void Play(const SoundClip& clip, float volume) override;
+  void SetMuted(bool muted) override;
+  [[nodiscard]] bool muted() const override { return muted_; }
+  [[nodiscard]] bool hasDevice() const;
+  // Voices sounding now.
+  [[nodiscard]] int playing() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  bool muted_ = false;
+};
+
+}  // namespace platform

@@ -95,8 +95,7 @@ void Vehicle::OnUpdate() {
   }
   const platform::Input* input = world().Find<platform::Input>();
   if (input && input->secondaryPressed()) {
-    // Unlike the failed panel's retry this restart used to keep the time scale; a restart after
-    // a failure must not load a frozen level, so it unfreezes too.
+    // Unfreezes as the retry button does: a restart after a failure must not load a frozen level.
     world().SetTimeScale(1);
     world().RequestSceneLoad(world().activeSceneIndex());
   }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game/control/character.h"
@@ -66,6 +67,17 @@ TEST_F(Riders, AnEmptyRagdollIgnoresBothOperations) {
   EXPECT_TRUE(Call("Empty", "ActiveRagDoll"));
   EXPECT_TRUE(Call("Empty", "DeactiveRagDoll"));
   EXPECT_TRUE(game.Get<Character>("Empty").ragDoll.empty());
+}
+
+TEST(ControlContent, LoadingReportsWhatTheDriveAndTheRagdollNeed) {
+  const std::string manager = "/objects/0/components/0/";
+  EXPECT_THAT(ContentProblems("control/broken_manager.json"),
+              ::testing::UnorderedElementsAre(
+                  manager + "ANIMATOR: needs at least 6 animators, has 4",
+                  manager + "ANIMATOR/3: the animator has no parameter \"throwRight\"",
+                  manager + "vehicleParent: \"Manager\" has no PathFollower",
+                  manager + "cameraParent: needs the rig node",
+                  "/objects/5/components/0/ragDoll/0: \"Rider/Arm\" has no Volume"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game/flow/in_game_ui.h"
@@ -191,6 +192,18 @@ TEST_F(Hud, NextAfterTheLastLevelDrawsTheLoaderOrAnEarlierLevel) {
   EXPECT_TRUE(drew[0]);
   EXPECT_TRUE(drew[1]);
   EXPECT_FALSE(drew[2]);
+}
+
+TEST(HudContent, LoadingReportsEveryMissingPieceOfTheHudAndTheSoundPlayer) {
+  const std::string hud = "/objects/0/components/0/";
+  EXPECT_THAT(ContentProblems("flow/hud_broken.json"),
+              ::testing::UnorderedElementsAre(
+                  hud + "levelCompletePanel: needs the level-complete panel",
+                  hud + "levelFailedPanel: needs the level-failed panel",
+                  hud + "levelCompletedParticle: needs the completion effect template",
+                  hud + "moneyParticle: needs the money effect template",
+                  hud + "header: needs the in-level header", hud + "help: needs the driving hint",
+                  "/objects/1/components/0/_AS: needs the audio source that plays the cues"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game/control/game_manager.h"
@@ -200,6 +201,15 @@ TEST_P(CarContact, FailsTheLevelAfterADelayWithTheCueAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutSoundManager, CarContact, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithSound" : "Silent"; });
+
+TEST(VehicleContent, LoadingReportsWhatTheRulesNeed) {
+  const std::string vehicle = "/objects/0/components/0/";
+  EXPECT_THAT(ContentProblems("run/broken_vehicle.json"),
+              ::testing::UnorderedElementsAre(
+                  vehicle + "stockPlacement: needs the anchor of the money stack",
+                  vehicle + "moneyPoint: needs at least one template",
+                  vehicle + "receiverAnmtr/0: the animator has no parameter \"happy\""));
+}
 
 }  // namespace
 }  // namespace game::testing

@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
 #include "game/run/vehicle.h"
+#include "platform/scene/content.h"
 #include "tests/common/game_fixture.h"
 
 namespace game::testing {
@@ -45,6 +47,15 @@ inline void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The problems the loader finds in a fixture scene, each as "JSON pointer: message".
+inline std::vector<std::string> ContentProblems(const std::string& scene) {
+  auto content = platform::Content::FromScenes({courier::testing::FixturePath(scene)},
+                                               courier::testing::FixturePath("templates"));
+  std::vector<std::string> found;
+  for (const platform::Problem& p : content->CheckAll()) found.push_back(p.path + ": " + p.message);
+  return found;
 }
 
 }  // namespace game::testing

@@ -73,8 +73,8 @@ TEST_P(CoinWalletChange, NeverGoesBelowZeroAndRefreshesTheLabel) {
 INSTANTIATE_TEST_SUITE_P(GameData, CoinWalletChange,
                          ::testing::Values(ChangeCase{500, -700, 0}, ChangeCase{500, -500, 0},
                                            ChangeCase{500, -200, 300}, ChangeCase{0, 250, 250},
-                                           ChangeCase{std::numeric_limits<int32_t>::max() - 10,
-                                                      500, std::numeric_limits<int32_t>::max()}));
+                                           ChangeCase{std::numeric_limits<int32_t>::max() - 10, 500,
+                                                      std::numeric_limits<int32_t>::max()}));
 
 TEST_F(CoinWallet, TheFirstRegisteredPriceStays) {
   Visit();

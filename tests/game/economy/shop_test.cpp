@@ -34,9 +34,7 @@ class ShopTest : public ::testing::Test {
   PlayerSelection& Selection() { return game.Get<PlayerSelection>("Selection"); }
   bool Shown(const std::string& path) { return game.At(path).activeSelf(); }
   bool LockShown(const std::string& tile) { return Shown(tile + "/Lock"); }
-  std::string Label(const std::string& path) {
-    return game.Get<platform::TextLabel>(path).text();
-  }
+  std::string Label(const std::string& path) { return game.Get<platform::TextLabel>(path).text(); }
   int32_t Coins() { return game.store().GetInt("Coins", -1); }
   std::vector<bool> ShownUnder(const std::string& prefix, int count) {
     std::vector<bool> shown;
@@ -87,8 +85,7 @@ class ShopBuy : public ShopTest, public ::testing::WithParamInterface<BuyCase> {
 
 TEST_P(ShopBuy, BuysOnlyWhatIsNotOwnedAndAffordable) {
   const BuyCase& c = GetParam();
-  const std::string name =
-      c.character ? TextOf<EnemyNames>(c.index) : TextOf<GunNames>(c.index);
+  const std::string name = c.character ? TextOf<EnemyNames>(c.index) : TextOf<GunNames>(c.index);
   const std::string lockKey = (c.character ? "Enemy_Lock" : "Gun_Lock") + name;
   const std::string tile = (c.character ? kCharacters : kGuns) + std::to_string(c.index);
   if (c.lockBefore) game.store().SetInt(lockKey, *c.lockBefore);
@@ -115,17 +112,17 @@ TEST_P(ShopBuy, BuysOnlyWhatIsNotOwnedAndAffordable) {
 
 INSTANTIATE_TEST_SUITE_P(
     PlayerSelection, ShopBuy,
-    ::testing::Values(
-        BuyCase{"affordable", false, 1, std::nullopt, 500, true, 300, false},
-        BuyCase{"tooFewCoins", false, 1, std::nullopt, 150, false, 150, true},
-        BuyCase{"exactCoins", false, 1, std::nullopt, 200, true, 0, false},
-        BuyCase{"noPriceRegistered", false, 4, std::nullopt, 0, true, 0, false},
-        BuyCase{"alreadyOwned", false, 3, 1, 1000, false, 1000, false},
-        BuyCase{"anyNonZeroLockIsOwned", false, 3, 2, 1000, false, 1000, false},
-        BuyCase{"lockZeroIsNotOwned", false, 2, 0, 300, true, 0, false},
-        BuyCase{"character", true, 1, std::nullopt, 500, true, 400, false},
-        BuyCase{"characterChargedTheStoredPrice", true, 0, std::nullopt, 80, false, 80, true},
-        BuyCase{"characterOwned", true, 6, 1, 50, false, 50, false}),
+    ::testing::Values(BuyCase{"affordable", false, 1, std::nullopt, 500, true, 300, false},
+                      BuyCase{"tooFewCoins", false, 1, std::nullopt, 150, false, 150, true},
+                      BuyCase{"exactCoins", false, 1, std::nullopt, 200, true, 0, false},
+                      BuyCase{"noPriceRegistered", false, 4, std::nullopt, 0, true, 0, false},
+                      BuyCase{"alreadyOwned", false, 3, 1, 1000, false, 1000, false},
+                      BuyCase{"anyNonZeroLockIsOwned", false, 3, 2, 1000, false, 1000, false},
+                      BuyCase{"lockZeroIsNotOwned", false, 2, 0, 300, true, 0, false},
+                      BuyCase{"character", true, 1, std::nullopt, 500, true, 400, false},
+                      BuyCase{"characterChargedTheStoredPrice", true, 0, std::nullopt, 80, false,
+                              80, true},
+                      BuyCase{"characterOwned", true, 6, 1, 50, false, 50, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ShopTest, TheBoughtGunsLockHidesAtTheNextLockCheck) {

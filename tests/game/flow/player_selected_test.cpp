@@ -110,12 +110,12 @@ TEST_P(PlayerSelectedCleared, RecordsOnlyANewFurthestLevelAndMovesOn) {
 // The last level asks for index N, outside the list, which opens the loader.
 INSTANTIATE_TEST_SUITE_P(
     PlayerSelected, PlayerSelectedCleared,
-    ::testing::Values(
-        ClearedCase{"first", 0, 0, 1, 1, 1, {"level cleared count1"}, 2},
-        ClearedCase{"further", 1, 1, 2, 2, 2, {"level cleared count2"}, 3},
-        ClearedCase{"countGrowsFromStored", 1, 7, 3, 3, 8, {"level cleared count8"}, 0},
-        ClearedCase{"sameAgain", 2, 2, 2, 2, 2, {}, 3},
-        ClearedCase{"replayed", 3, 3, 1, 3, 3, {}, 2}),
+    ::testing::Values(ClearedCase{"first", 0, 0, 1, 1, 1, {"level cleared count1"}, 2},
+                      ClearedCase{"further", 1, 1, 2, 2, 2, {"level cleared count2"}, 3},
+                      ClearedCase{
+                          "countGrowsFromStored", 1, 7, 3, 3, 8, {"level cleared count8"}, 0},
+                      ClearedCase{"sameAgain", 2, 2, 2, 2, 2, {}, 3},
+                      ClearedCase{"replayed", 3, 3, 1, 3, 3, {}, 2}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

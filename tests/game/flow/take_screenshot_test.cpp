@@ -57,16 +57,15 @@ TEST_P(ScreenshotName, CarriesProductScreenSizeAndCounter) {
 }
 
 // The H file carries the screen size, not the five times larger size of the image.
-INSTANTIATE_TEST_SUITE_P(
-    TakeScreenShot, ScreenshotName,
-    ::testing::Values(
-        ShotCase{"freshStore", 540, 960, std::nullopt, platform::Key::G,
-                 "Courier_ScreenShot-540X960-0.png", 1, 1},
-        ShotCase{"stored", 640, 960, 3, platform::Key::G, "Courier_ScreenShot-640X960-3.png", 1,
-                 4},
-        ShotCase{"high", 640, 960, 3, platform::Key::H, "Courier_HIGH_ScreenShot-640X960-3.png",
-                 5, 4}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(TakeScreenShot, ScreenshotName,
+                         ::testing::Values(ShotCase{"freshStore", 540, 960, std::nullopt,
+                                                    platform::Key::G,
+                                                    "Courier_ScreenShot-540X960-0.png", 1, 1},
+                                           ShotCase{"stored", 640, 960, 3, platform::Key::G,
+                                                    "Courier_ScreenShot-640X960-3.png", 1, 4},
+                                           ShotCase{"high", 640, 960, 3, platform::Key::H,
+                                                    "Courier_HIGH_ScreenShot-640X960-3.png", 5, 4}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ScreenshotTest, BothKeysInOneFrameCaptureGThenH) {
   game.store().SetInt("number", 7);

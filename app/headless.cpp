@@ -84,9 +84,10 @@ int RunHeadless(const HeadlessOptions& options) {
   }
 
   world.LoadSceneNow(first);
-  const int64_t limit = options.frames     ? *options.frames
-                        : options.seconds ? static_cast<int64_t>(*options.seconds * options.fps + 0.5)
-                                          : static_cast<int64_t>(kLongestRunSeconds * options.fps);
+  const int64_t limit = options.frames ? *options.frames
+                        : options.seconds
+                            ? static_cast<int64_t>(*options.seconds * options.fps + 0.5)
+                            : static_cast<int64_t>(kLongestRunSeconds * options.fps);
   const bool untilIdle = !options.frames && !options.seconds;
   try {
     for (; frame < limit; ++frame) {

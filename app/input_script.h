@@ -25,7 +25,8 @@ class InputScript {
   };
 
   // Parses a script; false with every fault in `errors` ("FILE:LINE: what").
-  bool Parse(const std::string& text, const std::string& fileName, std::vector<std::string>& errors);
+  bool Parse(const std::string& text, const std::string& fileName,
+             std::vector<std::string>& errors);
   bool Load(const std::filesystem::path& file, std::vector<std::string>& errors);
 
   // Applies every event due at `elapsed` seconds; call once a frame at the input stage.

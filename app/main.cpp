@@ -25,8 +25,11 @@ int main(int argc, char** argv) {
   app.add_option("--scene", h.scene, "first scene, by number or name");
   app.add_option("--input", h.input, "input script")->check(CLI::ExistingFile);
   app.add_flag("--autoplay", h.autoplay, "drive automatically, waiting for gaps in traffic");
-  auto* seconds = app.add_option("--seconds", h.seconds, "run this many seconds")->check(CLI::PositiveNumber);
-  app.add_option("--frames", h.frames, "run this many frames")->excludes(seconds)->check(CLI::PositiveNumber);
+  auto* seconds =
+      app.add_option("--seconds", h.seconds, "run this many seconds")->check(CLI::PositiveNumber);
+  app.add_option("--frames", h.frames, "run this many frames")
+      ->excludes(seconds)
+      ->check(CLI::PositiveNumber);
   app.add_option("--fps", h.fps, "fixed step, frames per second")->check(CLI::Range(1, 1000));
   app.add_option("--seed", h.seed, "seed of the random generator");
   app.add_option("--render", h.render, "draw offscreen into this folder");

@@ -47,7 +47,9 @@ void Runtime::QueuePress(std::function<void(platform::Input&)> press) {
   queuedPresses_.push_back(std::move(press));
 }
 
-void Runtime::UseScreen(platform::Screen& screen) { world_.Provide<platform::Screen>(&screen); }
+void Runtime::UseScreen(platform::Screen& screen) {
+  world_.Provide<platform::Screen>(&screen);
+}
 void Runtime::UseAudio(platform::AudioDevice& audio) {
   world_.Provide<platform::AudioDevice>(&audio);
 }

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <functional>
-#include <vector>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/world.h"
 #include "platform/media/app_info.h"

@@ -59,7 +59,9 @@ const glm::mat4& Node::worldMatrix() const {
   return world_;
 }
 
-glm::vec3 Node::position() const { return glm::vec3(worldMatrix()[3]); }
+glm::vec3 Node::position() const {
+  return glm::vec3(worldMatrix()[3]);
+}
 
 glm::quat Node::rotation() const {
   if (dirty_) Recompute();
@@ -96,12 +98,16 @@ void Node::SetRotation(glm::quat world) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-void Node::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEulerDegrees(degrees)); }
+void Node::SetEulerAngles(glm::vec3 degrees) {
+  SetRotation(QuatFromEulerDegrees(degrees));
+}
 void Node::SetLocalEulerAngles(glm::vec3 degrees) {
   SetLocalRotation(QuatFromEulerDegrees(degrees));
 }
 
-void Node::Translate(glm::vec3 delta) { SetPosition(position() + rotation() * delta); }
+void Node::Translate(glm::vec3 delta) {
+  SetPosition(position() + rotation() * delta);
+}
 
 bool Node::IsDescendantOf(const Node& other) const {
   for (const Node* n = parent_; n; n = n->parent_) {

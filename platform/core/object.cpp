@@ -71,9 +71,15 @@ std::string Object::path() const {
   return p;
 }
 
-Node& Component::node() const { return object_->node(); }
-World& Component::world() const { return object_->world(); }
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+Node& Component::node() const {
+  return object_->node();
+}
+World& Component::world() const {
+  return object_->world();
+}
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && object_->activeInHierarchy();
+}
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

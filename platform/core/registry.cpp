@@ -62,6 +62,8 @@ const ClassDef* Registry::FindByType(std::type_index type) const {
   return nullptr;
 }
 
-const ClassDef* Registry::ClassOf(const Component& c) const { return FindByType(typeid(c)); }
+const ClassDef* Registry::ClassOf(const Component& c) const {
+  return FindByType(typeid(c));
+}
 
 }  // namespace platform

@@ -21,7 +21,20 @@ namespace platform {
 // operations. Scene files set fields through it; delayed calls, buttons and animation events
 // reach operations through it; a name it does not know is an error at load.
 
-enum class FieldKind { Bool, Int, Float, String, Vec3, ObjectRef, ComponentRef, Template, Enum, Record, List, Custom };
+enum class FieldKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec3,
+  ObjectRef,
+  ComponentRef,
+  Template,
+  Enum,
+  Record,
+  List,
+  Custom
+};
 
 struct ClassDef;
 struct FieldDef;
@@ -40,7 +53,7 @@ struct RecordDef {
 
 struct TypeDesc {
   FieldKind kind = FieldKind::Bool;
-  std::string name;                      // for messages: "int", "list of float", ...
+  std::string name;                              // for messages: "int", "list of float", ...
   std::type_index componentType = typeid(void);  // ComponentRef: the class referred to
   const EnumDef* enumDef = nullptr;
   const RecordDef* record = nullptr;
@@ -111,7 +124,8 @@ struct EnumTraits;  // static const EnumDef& Def();
 template <class T>
 struct RecordTraits;  // static const RecordDef& Def();
 template <class T>
-struct CustomFieldTraits;  // static const char* Name(); static bool Parse(T&, string_view, string& why);
+struct CustomFieldTraits;  // static const char* Name(); static bool Parse(T&, string_view, string&
+                           // why);
 
 template <class T>
 const TypeDesc* TypeOf();
@@ -201,17 +215,25 @@ TypeDesc MakeTypeDesc() {
 
 template <class Arg>
 Arg ReadArg(const OpArg& a) {
-  if constexpr (std::is_same_v<Arg, int32_t>) return a.i;
-  else if constexpr (std::is_same_v<Arg, float>) return a.f;
-  else if constexpr (std::is_same_v<Arg, bool>) return a.i != 0;
-  else return a.s;
+  if constexpr (std::is_same_v<Arg, int32_t>)
+    return a.i;
+  else if constexpr (std::is_same_v<Arg, float>)
+    return a.f;
+  else if constexpr (std::is_same_v<Arg, bool>)
+    return a.i != 0;
+  else
+    return a.s;
 }
 template <class Arg>
 constexpr FieldKind ArgKind() {
-  if constexpr (std::is_same_v<Arg, int32_t>) return FieldKind::Int;
-  else if constexpr (std::is_same_v<Arg, float>) return FieldKind::Float;
-  else if constexpr (std::is_same_v<Arg, bool>) return FieldKind::Bool;
-  else return FieldKind::String;
+  if constexpr (std::is_same_v<Arg, int32_t>)
+    return FieldKind::Int;
+  else if constexpr (std::is_same_v<Arg, float>)
+    return FieldKind::Float;
+  else if constexpr (std::is_same_v<Arg, bool>)
+    return FieldKind::Bool;
+  else
+    return FieldKind::String;
 }
 }  // namespace detail
 
@@ -252,9 +274,8 @@ class ClassBuilder {
   template <class F, class Owner>
   ClassBuilder& Field(std::string name, F Owner::*member) {
     static_assert(std::is_base_of_v<Owner, C>);
-    def_.fields.push_back(
-        {std::move(name), TypeOf<F>(),
-         [member](void* o) -> void* { return &(static_cast<C*>(o)->*member); }});
+    def_.fields.push_back({std::move(name), TypeOf<F>(),
+                           [member](void* o) -> void* { return &(static_cast<C*>(o)->*member); }});
     return *this;
   }
   template <class R, class Owner>
@@ -266,9 +287,9 @@ class ClassBuilder {
   template <class R, class Owner, class Arg>
   ClassBuilder& Op(std::string name, R (Owner::*fn)(Arg)) {
     using A = std::remove_cvref_t<Arg>;
-    def_.ops.push_back({std::move(name), detail::ArgKind<A>(), 1, [fn](Component& c, const OpArg& a) {
-                          (static_cast<C&>(c).*fn)(detail::ReadArg<A>(a));
-                        }});
+    def_.ops.push_back(
+        {std::move(name), detail::ArgKind<A>(), 1,
+         [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(detail::ReadArg<A>(a)); }});
     return *this;
   }
   operator ClassDef() { return std::move(def_); }

@@ -29,7 +29,8 @@ Scheduler::~Scheduler() {
 void Scheduler::Push(Entry e) {
   e.order = nextOrder_++;
   queue_.push_back(std::move(e));
-  std::push_heap(queue_.begin(), queue_.end(), [](const Entry& a, const Entry& b) { return Later(a, b); });
+  std::push_heap(queue_.begin(), queue_.end(),
+                 [](const Entry& a, const Entry& b) { return Later(a, b); });
 }
 
 void Scheduler::Call(Behaviour& target, const OpDef& op, double delay) {
@@ -71,7 +72,8 @@ void Scheduler::Resume(uint64_t runId) {
   Sequence::Handle h = it->handle;
   h.resume();
   if (h.done()) {
-    auto done = std::find_if(runs_.begin(), runs_.end(), [&](const Run& r) { return r.id == runId; });
+    auto done =
+        std::find_if(runs_.begin(), runs_.end(), [&](const Run& r) { return r.id == runId; });
     Finish(static_cast<size_t>(done - runs_.begin()));
   }
 }

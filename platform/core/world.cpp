@@ -10,7 +10,9 @@ namespace platform {
 
 World::World() = default;
 
-World::~World() { DestroyAllObjects(); }
+World::~World() {
+  DestroyAllObjects();
+}
 
 void World::DestroyAllObjects() {
   for (Object* root : roots()) Destroy(*root);
@@ -31,7 +33,9 @@ Object& World::CreateObject(std::string name, Object* parent) {
   return o;
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+  ++batchDepth_;
+}
 
 void World::EndBatch() {
   assert(batchDepth_ > 0);
@@ -75,7 +79,9 @@ void World::Destroy(Object& object, double delaySeconds) {
   scheduler_.DestroyLater(object, delaySeconds);
 }
 
-void World::DestroyComponent(Component& component) { component.object().DestroyComponent(component); }
+void World::DestroyComponent(Component& component) {
+  component.object().DestroyComponent(component);
+}
 
 std::vector<Object*> World::roots() const {
   std::vector<Object*> r;
@@ -136,7 +142,9 @@ void World::OnComponentRemoved(Component& c) {
   needsCompact_ = true;
 }
 
-void World::OnActivationChanged() { scheduler_.CancelSequencesOfInactiveOwners(); }
+void World::OnActivationChanged() {
+  scheduler_.CancelSequencesOfInactiveOwners();
+}
 
 void World::RunCreated(Behaviour& b) {
   if (b.created_) return;
@@ -161,11 +169,11 @@ void World::Step(double unscaledSeconds) {
   deltaTime_ = unscaledSeconds * timeScale_;
   ++frameCount_;
 
-  SwitchScene();           // 1
-  RunSystems(Stage::Input);  // 2
-  RunFirstFrames();        // 3
+  SwitchScene();               // 1
+  RunSystems(Stage::Input);    // 2
+  RunFirstFrames();            // 3
   RunSystems(Stage::Physics);  // 4
-  RunFirstFrames();        // 5
+  RunFirstFrames();            // 5
   RunSystems(Stage::Update);
   RunUpdates();  // 6
   scheduler_.Advance(deltaTime_);
@@ -287,7 +295,9 @@ std::string World::activeSceneName() const {
   return sceneHost_ && activeScene_ >= 0 ? sceneHost_->sceneName(activeScene_) : std::string();
 }
 
-int World::sceneCount() const { return sceneHost_ ? sceneHost_->sceneCount() : 0; }
+int World::sceneCount() const {
+  return sceneHost_ ? sceneHost_->sceneCount() : 0;
+}
 
 void World::SwitchScene() {
   if (pendingScene_ < 0) return;

@@ -62,7 +62,7 @@ class World {
   void DestroyAllObjects();
   void DestroyAtEndOfFrame(Object& object);
   void Destroy(Object& object, double delaySeconds);
-  void DestroyComponent(Component& component);  // now
+  void DestroyComponent(Component& component);       // now
   [[nodiscard]] std::vector<Object*> roots() const;  // in creation order
   // Every object in creation order; destroyed ones leave nulls until the end of the frame.
   [[nodiscard]] const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }

@@ -21,8 +21,8 @@ std::string DisplayName(const std::filesystem::path& file) {
 
 Content::Content(std::filesystem::path folder, std::string display)
     : folder_(std::move(folder)), display_(std::move(display)) {
-  templates_ = std::make_unique<TemplateLibrary>(folder_ / "templates", display_ + "/templates",
-                                                 cache_);
+  templates_ =
+      std::make_unique<TemplateLibrary>(folder_ / "templates", display_ + "/templates", cache_);
 }
 
 std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Problems& problems) {
@@ -96,10 +96,10 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
 
 std::unique_ptr<Content> Content::FromScenes(const std::vector<std::filesystem::path>& files,
                                              const std::filesystem::path& templatesFolder) {
-  std::unique_ptr<Content> c(new Content(templatesFolder.parent_path(),
-                                         DisplayName(templatesFolder.parent_path())));
-  c->templates_ = std::make_unique<TemplateLibrary>(templatesFolder, DisplayName(templatesFolder),
-                                                    c->cache_);
+  std::unique_ptr<Content> c(
+      new Content(templatesFolder.parent_path(), DisplayName(templatesFolder.parent_path())));
+  c->templates_ =
+      std::make_unique<TemplateLibrary>(templatesFolder, DisplayName(templatesFolder), c->cache_);
   for (const auto& f : files) c->scenes_.push_back({f, DisplayName(f), ""});
   c->numbered_ = c->scenes_.size();
   Problems ignored;  // reported by CheckAll
@@ -126,7 +126,9 @@ std::string Content::sceneName(int index) const {
   return index >= 0 && static_cast<size_t>(index) < scenes_.size() ? scenes_[index].name : "";
 }
 
-const std::string& Content::sceneFile(int index) const { return scenes_.at(index).display; }
+const std::string& Content::sceneFile(int index) const {
+  return scenes_.at(index).display;
+}
 
 int Content::FindScene(std::string_view name) const {
   for (size_t i = 0; i < scenes_.size(); ++i) {

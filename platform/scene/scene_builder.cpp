@@ -344,7 +344,8 @@ void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const 
     case FieldKind::Custom: {
       if (!v.is_string() && !v.is_number_integer()) return wrong();
       std::string why;
-      const std::string text = v.is_string() ? v.get<std::string>() : std::to_string(v.get<int64_t>());
+      const std::string text =
+          v.is_string() ? v.get<std::string>() : std::to_string(v.get<int64_t>());
       if (!t.parse(dst, text, why)) Report(ptr, why);
       return;
     }

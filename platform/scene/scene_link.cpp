@@ -9,7 +9,9 @@ namespace platform {
 COURIER_REGISTER(SceneLink);
 
 ClassDef SceneLink::Describe() {
-  return platform::Describe<SceneLink>("SceneLink").Field("scene", &SceneLink::scene).Op("Open", &SceneLink::Open);
+  return platform::Describe<SceneLink>("SceneLink")
+      .Field("scene", &SceneLink::scene)
+      .Op("Open", &SceneLink::Open);
 }
 
 void SceneLink::Open() {

@@ -8,15 +8,16 @@ namespace {
 TEST(InputScript, ParsesEventsAndSortsThemByTime) {
   InputScript s;
   std::vector<std::string> errors;
-  ASSERT_TRUE(s.Parse("# drive a little\n"
-                      "2.5 up\n"
-                      "0 down   # hold from the start\n"
-                      "\n"
-                      "3 key G\n"
-                      "4 click Hud/Failed/Retry\n"
-                      "5 call Shop/Selection BuyGunButton 1\n"
-                      "6 press2\n",
-                      "drive.txt", errors));
+  ASSERT_TRUE(
+      s.Parse("# drive a little\n"
+              "2.5 up\n"
+              "0 down   # hold from the start\n"
+              "\n"
+              "3 key G\n"
+              "4 click Hud/Failed/Retry\n"
+              "5 call Shop/Selection BuyGunButton 1\n"
+              "6 press2\n",
+              "drive.txt", errors));
   EXPECT_TRUE(errors.empty());
   ASSERT_EQ(s.events().size(), 6u);
   EXPECT_EQ(s.events()[0].kind, "down");

@@ -1,7 +1,7 @@
 #include "tests/common/game_fixture.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,9 @@ void GameFixture::Fail(const std::string& why) {
   throw std::runtime_error(why);
 }
 
-std::filesystem::path GameFixture::storeFile() const { return dir_ / "store.db"; }
+std::filesystem::path GameFixture::storeFile() const {
+  return dir_ / "store.db";
+}
 
 void GameFixture::UseScenes(const std::vector<std::string>& files) {
   std::vector<std::filesystem::path> paths;
@@ -63,7 +65,9 @@ void GameFixture::UseContent(const std::filesystem::path& folder) {
   runtime_->UseContent(std::move(content));
 }
 
-void GameFixture::Load(int index) { world().LoadSceneNow(index); }
+void GameFixture::Load(int index) {
+  world().LoadSceneNow(index);
+}
 
 void GameFixture::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
@@ -76,9 +80,13 @@ void GameFixture::StepSeconds(double seconds) {
   Step(static_cast<int>(seconds * 60.0 + 0.5));
 }
 
-void GameFixture::Hold(bool held) { runtime_->input().SetPrimaryHeld(held); }
+void GameFixture::Hold(bool held) {
+  runtime_->input().SetPrimaryHeld(held);
+}
 
-void GameFixture::PressSecondary() { runtime_->QueuePress([](platform::Input& in) { in.PressSecondary(); }); }
+void GameFixture::PressSecondary() {
+  runtime_->QueuePress([](platform::Input& in) { in.PressSecondary(); });
+}
 
 void GameFixture::PressKey(platform::Key key) {
   runtime_->QueuePress([key](platform::Input& in) { in.PressKey(key); });

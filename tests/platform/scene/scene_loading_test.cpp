@@ -26,8 +26,9 @@ struct StepSpec {
 template <>
 struct RecordTraits<StepSpec> {
   static const RecordDef& Def() {
-    static const RecordDef def =
-        RecordBuilder<StepSpec>("Step").Field("height", &StepSpec::height).Field("name", &StepSpec::name);
+    static const RecordDef def = RecordBuilder<StepSpec>("Step")
+                                     .Field("height", &StepSpec::height)
+                                     .Field("name", &StepSpec::name);
     return def;
   }
 };
@@ -138,7 +139,8 @@ TEST(SceneLoading, ReportsEveryProblemWithFileAndPath) {
       c + "speed: expected number, got a string",
       c + "anchor: no object named \"Nowhere\"",
       c + "crates/1: no template named \"money_gold\"",
-      c + "crates/2: \"../../etc/passwd\" is not a template name (letters, digits, '_' and '-' only)",
+      c + "crates/2: \"../../etc/passwd\" is not a template name (letters, digits, '_' and '-' "
+          "only)",
       c + "mode: no Mode named \"warp\"; known: slow, fast",
       c + "steps/0/depth: unknown field \"depth\" of Step",
       c + "peer: \"Plain\" has no SceneTestProbe",
@@ -173,8 +175,9 @@ TEST(SceneLoading, ContentFolderNeedsTheLoaderAndTwoLevels) {
   std::vector<std::string> messages;
   for (const auto& p : problems) messages.push_back(p.path + ": " + p.message);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_NE(messages[0].find("/scenes: the list needs the loader and at least two level scenes, has 2"),
-            std::string::npos);
+  EXPECT_NE(
+      messages[0].find("/scenes: the list needs the loader and at least two level scenes, has 2"),
+      std::string::npos);
   EXPECT_NE(messages[1].find("not valid JSON"), std::string::npos);
   EXPECT_EQ(content->settings().productName, "Test");
   std::filesystem::remove_all(dir);

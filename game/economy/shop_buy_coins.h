@@ -12,6 +12,8 @@ namespace game {
 // One shop tile: registers its price for its gun and its character, unless one is stored,
 // and shows its own price on the label at child 2 / child 0.
 class ShopBuyCoins final : public platform::Behaviour {
+  int32_t coins = 0;  // the tile's price
+
  public:
   GunNames gunName = GunNames::M1911;
   EnemyNames enemyName = EnemyNames::GRAVESOUL;
@@ -23,8 +25,6 @@ class ShopBuyCoins final : public platform::Behaviour {
   static platform::ClassDef Describe();
 
  private:
-  int32_t coins = 0;
-
   void RegisterPrice();
 };
 

@@ -11,6 +11,11 @@ namespace game {
 // The shop scene's panels: switches between the menu and the shop, keeps the coin label and
 // holds the not-enough-coins panel.
 class UiManagerNew final : public platform::Behaviour {
+  platform::Ref<platform::TextLabel> txtCoins;
+  platform::Ref<platform::Object> notEnoughCashPanel;
+  platform::Ref<platform::Object> shopPanel;
+  platform::Ref<platform::Object> menuPanel;
+
  public:
   static platform::Ref<UiManagerNew> Instance;
 
@@ -27,12 +32,6 @@ class UiManagerNew final : public platform::Behaviour {
 
   void Validate(std::vector<std::string>& problems) const override;
   static platform::ClassDef Describe();
-
- private:
-  platform::Ref<platform::TextLabel> txtCoins;
-  platform::Ref<platform::Object> notEnoughCashPanel;
-  platform::Ref<platform::Object> shopPanel;
-  platform::Ref<platform::Object> menuPanel;
 };
 
 }  // namespace game

@@ -14,14 +14,16 @@ class TakeScreenShot final : public platform::Behaviour {
   // Kept for the level author; the hotkeys stay G and H whatever it holds.
   platform::Key key = platform::Key::G;
 
+ private:
+  std::string resolution;  // the size text of the last file name
+
+ public:
   void OnUpdate() override;
 
   static platform::ClassDef Describe();
 
  private:
   void Capture(std::string_view namePart, int multiplier);
-
-  std::string resolution;
 };
 
 }  // namespace game

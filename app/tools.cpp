@@ -27,6 +27,7 @@ int RunCheck(const std::filesystem::path& path) {
   }
   if (problems.empty()) problems = content->CheckAll();
   for (const platform::Problem& p : problems) std::printf("%s\n", p.ToString().c_str());
+  std::fflush(stdout);
   if (!problems.empty()) {
     std::fprintf(stderr, "%zu problem(s)\n", problems.size());
     return 1;

@@ -1,0 +1,127 @@
+// The reference level as the headless game plays it with the autoplay driver: the cost of a
+// frame over a whole run, how much faster than real time the level is simulated, and a retry
+// from the button press to the first frame of the reloaded level.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "app/autoplay.h"
+#include "app/runtime.h"
+#include "game/flow/in_game_ui.h"
+#include "platform/media/button.h"
+#include "platform/scene/content.h"
+
+namespace {
+
+constexpr int kReferenceLevel = 1;
+constexpr double kStep = 1.0 / 60.0;
+constexpr int kFrameCap = 60 * 300;
+
+using Clock = std::chrono::steady_clock;
+
+// The assembled game on a throwaway store, with the game's content and, if asked, the autoplay
+// at the pointer.
+struct Game {
+  explicit Game(bool withAutoplay) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("courier-bench-level-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(dir / "store.db");
+    std::string error, notice;
+    courier::RuntimeOptions options;
+    options.storeFile = dir / "store.db";
+    runtime = courier::Runtime::Create(options, error, notice);
+    if (!runtime) {
+      std::fprintf(stderr, "no store: %s\n", error.c_str());
+      std::exit(1);
+    }
+    platform::Problems problems;
+    auto content =
+        platform::Content::Open(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
+    if (problems.empty()) problems = content->CheckAll();
+    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+    if (!problems.empty()) std::exit(1);
+    runtime->UseContent(std::move(content));
+    world().log().SetSink([](std::string_view) {});
+    if (!withAutoplay) return;
+    autoplay = std::make_unique<courier::Autoplay>(world());
+    world().AddSystem(platform::Stage::Input, [this](platform::World&) { autoplay->Decide(); });
+  }
+  platform::World& world() { return runtime->world(); }
+  [[nodiscard]] bool Done() const { return autoplay && autoplay->finished(); }
+
+  std::unique_ptr<courier::Runtime> runtime;
+  std::unique_ptr<courier::Autoplay> autoplay;
+};
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+// One whole run of the reference level per iteration: load, then frames until the level has
+// its result. Counters: the median and the 95th percentile of a frame, and the ratio of the
+// simulated time to the wall time of the run.
+void WholeReferenceLevel(benchmark::State& state) {
+  Game game(true);
+  std::vector<double> frames;
+  double simulated = 0.0;
+  double wall = 0.0;
+  bool completed = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.world().SetTimeScale(1.0f);
+    game.world().LoadSceneNow(kReferenceLevel);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    int n = 0;
+    for (; n < kFrameCap && !game.Done(); ++n) {
+      const auto before = Clock::now();
+      game.world().Step(kStep);
+      frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+    }
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    simulated += n * kStep;
+    const game::InGameUI* hud = game::InGameUI::instance.get();
+    completed = completed && hud && hud->levelCompletePanel->activeSelf();
+  }
+  if (!completed) state.SkipWithError("the autoplay did not complete the level");
+  state.counters["frame_median_us"] = Percentile(frames, 0.5);
+  state.counters["frame_p95_us"] = Percentile(frames, 0.95);
+  state.counters["frames"] = static_cast<double>(frames.size()) / state.iterations();
+  state.counters["played_s"] = simulated / state.iterations();
+  state.counters["faster_than_play"] = simulated / wall;
+}
+BENCHMARK(WholeReferenceLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Retry after a failure, as a player meets it: four seconds driven, the level failed, then from
+// the retry button's press to the end of the first frame of the reloaded level (the scene
+// switch, the new objects and their first frames).
+void RetryToFirstFrame(benchmark::State& state) {
+  Game game(false);
+  game.world().LoadSceneNow(kReferenceLevel);
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.runtime->input().SetPrimaryHeld(true);
+    for (int i = 0; i < 240; ++i) game.world().Step(kStep);
+    game.runtime->input().SetPrimaryHeld(false);
+    game::InGameUI::instance->LevelFailed();
+    platform::Object* retry = game.world().FindByPath("HUD/FailedPanel/Card/RetryButton");
+    state.ResumeTiming();
+    retry->Get<platform::Button>()->Click();
+    game.world().Step(kStep);
+  }
+  state.counters["objects"] = static_cast<double>(game.world().objects().size());
+}
+BENCHMARK(RetryToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

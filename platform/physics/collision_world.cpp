@@ -12,6 +12,7 @@ namespace platform::physics {
 namespace {
 
 constexpr float kMaxBoxMargin = 0.04f;  // Bullet's default, kept for boxes big enough for it
+constexpr float kBoundsLookAhead = 0.5f;
 
 btVector3 ToBt(glm::vec3 v) {
   return {v.x, v.y, v.z};
@@ -56,9 +57,15 @@ class PairFilter final : public btOverlapFilterCallback {
   }
 };
 
-// Bullet's world refreshes the bounds of every active object each step and saves the state of
-// every kinematic body; with most volumes never moving that would be a pass over all of them.
-// This one refreshes only what was moved and the awake dynamic bodies.
+bool IsDynamic(const btCollisionObject* o) {
+  return btRigidBody::upcast(o) && !o->isStaticOrKinematicObject();
+}
+
+// Bullet's world visits every collision object in several places of each step: to refresh
+// bounds, to save kinematic states, and to build and store simulation islands. With most
+// volumes never moving, that would make every step cost the size of the scene. This world
+// visits only what moved and the dynamic bodies; its islands are made of dynamic bodies alone,
+// which is what Bullet's are too, since still and kinematic objects never join one.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -67,6 +74,17 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void Forget(btCollisionObject* o) { std::erase(moved_, o); }
   [[nodiscard]] const btAlignedObjectArray<btRigidBody*>& bodies() const {
     return m_nonStaticRigidBodies;
+  }
+
+  // Bullet's broadphase finds new pairs as soon as bounds are set; its per-pass work (moving
+  // leaves that stood still for two passes into the fixed tree, dropping stale pairs) must run
+  // once per frame, not once per sub-step too, or leaves moved every frame would be counted as
+  // still and shuttle between the trees.
+  void BeginPass() { pairsComputed_ = false; }
+  void computeOverlappingPairs() override {
+    if (pairsComputed_) return;
+    pairsComputed_ = true;
+    btDiscreteDynamicsWorld::computeOverlappingPairs();
   }
 
   void updateAabbs() override {
@@ -82,8 +100,87 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // rigid bodies, so there is no kinematic state to save.
   void saveKinematicState(btScalar) override {}
 
+  // Islands: dynamic bodies joined by touching contacts that push.
+  void calculateSimulationIslands() override {
+    const int n = m_nonStaticRigidBodies.size();
+    island_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      island_[static_cast<size_t>(i)] = i;
+      m_nonStaticRigidBodies[i]->setIslandTag(i);
+    }
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+      const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+      const btCollisionObject* a = m->getBody0();
+      const btCollisionObject* b = m->getBody1();
+      if (m->getNumContacts() == 0 || !IsDynamic(a) || !IsDynamic(b)) continue;
+      if (!m_dispatcher1->needsResponse(a, b)) continue;
+      island_[Root(a->getIslandTag())] = Root(b->getIslandTag());
+    }
+  }
+
+  void solveConstraints(btContactSolverInfo& info) override {
+    SleepOrWakeIslands();
+    awake_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      if (m_nonStaticRigidBodies[i]->isActive()) awake_.push_back(m_nonStaticRigidBodies[i]);
+    }
+    contacts_.clear();
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+      btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+      const btCollisionObject* a = m->getBody0();
+      const btCollisionObject* b = m->getBody1();
+      if (m->getNumContacts() == 0 || !m_dispatcher1->needsResponse(a, b)) continue;
+      if ((IsDynamic(a) && a->isActive()) || (IsDynamic(b) && b->isActive())) {
+        contacts_.push_back(m);
+      }
+    }
+    m_constraintSolver->prepareSolve(static_cast<int>(awake_.size()),
+                                     static_cast<int>(contacts_.size()));
+    m_constraintSolver->solveGroup(awake_.data(), static_cast<int>(awake_.size()), contacts_.data(),
+                                   static_cast<int>(contacts_.size()),
+                                   m_constraints.size() ? &m_constraints[0] : nullptr,
+                                   m_constraints.size(), info, m_debugDrawer, m_dispatcher1);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+  }
+
  private:
+  int Root(int i) {
+    auto up = [this](int k) -> int& { return island_[static_cast<size_t>(k)]; };
+    while (up(i) != i) {
+      up(i) = up(up(i));  // halves the path on the way
+      i = up(i);
+    }
+    return i;
+  }
+
+  // As Bullet does: an island in which no body is awake any more falls asleep; an island with
+  // an awake body wakes its sleepers.
+  void SleepOrWakeIslands() {
+    const int n = m_nonStaticRigidBodies.size();
+    islandAwake_.assign(static_cast<size_t>(n), false);
+    for (int i = 0; i < n; ++i) {
+      const int state = m_nonStaticRigidBodies[i]->getActivationState();
+      if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) {
+        islandAwake_[static_cast<size_t>(Root(i))] = true;
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (!islandAwake_[static_cast<size_t>(Root(i))]) {
+        body->setActivationState(ISLAND_SLEEPING);
+      } else if (body->getActivationState() == ISLAND_SLEEPING) {
+        body->setActivationState(WANTS_DEACTIVATION);
+        body->setDeactivationTime(0);
+      }
+    }
+  }
+
   std::vector<btCollisionObject*> moved_;
+  bool pairsComputed_ = false;
+  std::vector<int> island_;  // union-find over m_nonStaticRigidBodies
+  std::vector<bool> islandAwake_;
+  std::vector<btCollisionObject*> awake_;
+  std::vector<btPersistentManifold*> contacts_;
 };
 
 struct Body {
@@ -107,6 +204,13 @@ struct CollisionWorld::Bullet {
 
   Bullet() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Bullet re-balances 1% of the fixed tree every pass after any leaf joins it, which with
+    // 100,000 still volumes is a thousand re-insertions a frame; leaves arrive in a scattered
+    // order instead (PhysicsSystem::BuildPending), which keeps the tree shallow enough.
+    broadphase.m_fupdates = 0;
+    // Stretches a moving leaf's bounds ahead of it, by this share of its half size, so that it
+    // is re-inserted and re-queried every few frames instead of nearly every frame.
+    broadphase.setVelocityPrediction(kBoundsLookAhead);
     world.setGravity(btVector3(0, PhysicsSystem::kGravity, 0));
     world.setForceUpdateAllAabbs(false);
   }
@@ -303,6 +407,7 @@ void CollisionWorld::FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_
     bt.WakeIfPushed(ib, ia);
   }
   ++bt.pass;
+  bt.world.BeginPass();
 }
 
 }  // namespace platform::physics

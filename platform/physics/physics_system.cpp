@@ -24,6 +24,7 @@ constexpr float kMinExtent = 0.001f;  // m: Bullet needs shapes with some size
 constexpr float kScaleTolerance = 1e-4f;
 // A frame of exactly kFixedStep must make one step in spite of rounding.
 constexpr double kStepSlack = 1e-9;
+constexpr size_t kBigBatch = 256;
 
 float Checked(float value, const Volume& v, const char* what) {
   if (value > 0) return value;
@@ -73,6 +74,12 @@ glm::vec3 AngularFactor(RigidBody::Constraints c) {
   return glm::vec3(frozen ? 0.0f : 1.0f);
 }
 
+uint64_t Scatter(uint64_t key) {
+  key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ull;
+  key = (key ^ (key >> 27)) * 0x94d049bb133111ebull;
+  return key ^ (key >> 31);
+}
+
 bool ScaleChanged(glm::vec3 a, glm::vec3 b) {
   return glm::any(glm::greaterThan(glm::abs(a - b), kScaleTolerance * (1.0f + glm::abs(b))));
 }
@@ -117,10 +124,26 @@ void PhysicsSystem::Step() {
 }
 
 void PhysicsSystem::BuildPending() {
+  const bool big = pending_.size() > kBigBatch;
+  if (big) {
+    // Bullet's tree takes leaves one at a time without re-balancing; leaves that come in the
+    // order a scene was laid out (row after row) make it deep and slow to query, leaves in a
+    // scattered order keep it shallow. The order is a hash of the creation order, so it is the
+    // same on every run.
+    std::sort(pending_.begin(), pending_.end(), [this](uint32_t a, uint32_t b) {
+      return Scatter(entries_[a].key) < Scatter(entries_[b].key);
+    });
+  }
   for (const uint32_t slot : pending_) {
     if (entries_[slot].pending) Build(slot);
   }
   pending_.clear();
+  if (big) {
+    // The pass over every node reads them best in memory order.
+    std::sort(watched_.begin(), watched_.end(),
+              [](const Watch& a, const Watch& b) { return a.node < b.node; });
+    for (uint32_t i = 0; i < watched_.size(); ++i) entries_[watched_[i].slot].watch = i;
+  }
 }
 
 void PhysicsSystem::FollowMovedNodes() {

@@ -239,10 +239,10 @@ struct CollisionWorld::Bullet {
   }
 
   void AddDynamic(uint32_t id, Body& b, const BodyDesc& d, const btTransform& t) {
-    const float mass = d.mass > 0 ? d.mass : 1.0f;
+    assert(d.mass > 0 && "a dynamic body needs a positive mass");
     btVector3 inertia(0, 0, 0);
-    b.shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
+    b.shape->calculateLocalInertia(d.mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(d.mass, nullptr, b.shape.get(), inertia);
     info.m_startWorldTransform = t;
     auto body = std::make_unique<btRigidBody>(info);
     body->setLinearFactor(ToBt(d.linearFactor));
@@ -273,9 +273,11 @@ struct CollisionWorld::Bullet {
                                    : btCollisionObject::CF_STATIC_OBJECT;
     if (b.flags & kTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.object->setCollisionFlags(flags);
-    // A moving volume stays awake so its pairs are tested; a still one sleeps so that its
-    // pairs with sleeping bodies are skipped.
-    b.object->forceActivationState((b.flags & kMoves) ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Bullet tests a pair only if one side is awake. Moving volumes and triggers stay awake, so
+    // a trigger that appears around a sleeping body still reports it; a still solid sleeps, so
+    // that the bodies resting on it cost nothing.
+    const bool awake = b.flags & (kMoves | kTrigger);
+    b.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.addCollisionObject(b.object.get(), static_cast<int>(b.flags), -1);
   }
 
@@ -325,10 +327,6 @@ void CollisionWorld::Remove(uint32_t id) {
   b.object.reset();
   b.shape.reset();
   b.flags = 0;
-}
-
-bool CollisionWorld::Contains(uint32_t id) const {
-  return id < bullet_->bodies.size() && bullet_->bodies[id].object;
 }
 
 uint32_t CollisionWorld::flags(uint32_t id) const {

@@ -53,7 +53,6 @@ class CollisionWorld {
 
   void Add(uint32_t id, const BodyDesc& desc, const Pose& pose);
   void Remove(uint32_t id);
-  [[nodiscard]] bool Contains(uint32_t id) const;
   [[nodiscard]] uint32_t flags(uint32_t id) const;  // BodyFlag bits
 
   // Puts the body at `pose`; from then on it counts as moving.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <functional>
 
 #include "platform/core/world.h"
 #include "platform/physics/collision_world.h"
@@ -141,7 +142,7 @@ void PhysicsSystem::BuildPending() {
   if (big) {
     // The pass over every node reads them best in memory order.
     std::sort(watched_.begin(), watched_.end(),
-              [](const Watch& a, const Watch& b) { return a.node < b.node; });
+              [](const Watch& a, const Watch& b) { return std::less<>{}(a.node, b.node); });
     for (uint32_t i = 0; i < watched_.size(); ++i) entries_[watched_[i].slot].watch = i;
   }
 }

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gmock/gmock.h>
 
 #include "tests/platform/physics/physics_fixture.h"
@@ -29,6 +31,9 @@ struct RestCase {
   float scale;
   float restY;  // of the node
 };
+void PrintTo(const RestCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BodiesRest : public Bodies, public ::testing::WithParamInterface<RestCase> {};
 
@@ -71,6 +76,9 @@ struct HoldCase {
   bool gravity;
   bool falls;
 };
+void PrintTo(const HoldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BodiesHold : public Bodies, public ::testing::WithParamInterface<HoldCase> {};
 
@@ -156,6 +164,20 @@ TEST_F(Bodies, FallingParcelLandsInsideATriggerOnce) {
   Parcel({});
   Frames(300);
   EXPECT_THAT(Take(), ElementsAre("+DropZone:Parcel", "+Parcel:DropZone"));
+}
+
+TEST_F(Bodies, SleepingBodyIsSeenByATriggerThatAppearsAroundIt) {
+  Object& parcel = Parcel({});
+  Frames(300);  // asleep by now
+  ASSERT_NEAR(parcel.node().position().y, 0.5f, kRestTolerance);
+  Object& zone = Make("DropZone", Trigger({.size = {3, 1, 3}}), {0, 0.2f, 0});
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("+Parcel:DropZone", "+DropZone:Parcel"));
+  zone.SetActive(false);
+  Frames(1);
+  zone.SetActive(true);
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("+Parcel:DropZone", "+DropZone:Parcel"));
 }
 
 TEST_F(Bodies, RestingBodyFallsWhenItsGroundGoes) {

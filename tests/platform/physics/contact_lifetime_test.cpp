@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gmock/gmock.h>
 
 #include "tests/platform/physics/physics_fixture.h"
@@ -29,6 +31,9 @@ struct Toggle {
   const char* name;
   std::function<void(ContactLifetime&, bool on)> set;
 };
+void PrintTo(const Toggle& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EndSilently : public ContactLifetime, public ::testing::WithParamInterface<Toggle> {};
 
@@ -64,6 +69,9 @@ struct Removal {
   const char* name;
   std::function<void(ContactLifetime&)> remove;
 };
+void PrintTo(const Removal& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EndSilentlyOnRemoval : public ContactLifetime,
                              public ::testing::WithParamInterface<Removal> {};

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gmock/gmock.h>
 
 #include "tests/platform/physics/physics_fixture.h"
@@ -15,6 +17,9 @@ struct PairCase {
   VolumeSpec sitter;  // made first, never moved by the test
   VolumeSpec mover;
 };
+void PrintTo(const PairCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ContactPairs : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
 

@@ -1,4 +1,4 @@
-#include <cmath>
+#include <ostream>
 
 #include <gmock/gmock.h>
 
@@ -19,6 +19,9 @@ struct ExtentCase {
   glm::vec3 direction;  // from the node's world origin
   float extent;         // where the surface is along `direction`
 };
+void PrintTo(const ExtentCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class VolumeExtent : public PhysicsTest, public ::testing::WithParamInterface<ExtentCase> {
  protected:

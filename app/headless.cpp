@@ -30,12 +30,18 @@ bool WouldWaitForever(Runtime& rt, const InputScript& script, const Autoplay* au
 
 }  // namespace
 
-int RunHeadless(const HeadlessOptions& options) {
+std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstScene,
+                                   int& exitStatus) {
   std::unique_ptr<platform::Content> content = OpenCheckedContent(options.content);
-  if (!content) return 1;
-  const int first = ResolveScene(*content, options.scene);
-  if (first < 0) return 2;
-
+  if (!content) {
+    exitStatus = 1;
+    return nullptr;
+  }
+  firstScene = ResolveScene(*content, options.scene);
+  if (firstScene < 0) {
+    exitStatus = 2;
+    return nullptr;
+  }
   std::string error, notice;
   RuntimeOptions ro;
   ro.storeFile = options.store;
@@ -43,10 +49,19 @@ int RunHeadless(const HeadlessOptions& options) {
   std::unique_ptr<Runtime> rt = Runtime::Create(ro, error, notice);
   if (!rt) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+    exitStatus = 1;
+    return nullptr;
   }
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
   rt->UseContent(std::move(content));
+  return rt;
+}
+
+int RunHeadless(const HeadlessOptions& options) {
+  int first = 0, status = 0;
+  std::unique_ptr<Runtime> rt = StartGame(options, first, status);
+  if (!rt) return status;
+  std::string error;
   platform::World& world = rt->world();
 
   if (options.logTime) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,8 +23,15 @@ struct HeadlessOptions {
   bool logTime = false;
 };
 
+class Runtime;
+
 // Runs the game on a fixed step with no window; returns the exit status (0 done, 1 content or
 // store error).
 int RunHeadless(const HeadlessOptions& options);
+
+// What both ways of playing do first: check the content, resolve the first scene and open the
+// store. Null with `exitStatus` set (and the reason on stderr) when the game cannot start.
+std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstScene,
+                                   int& exitStatus);
 
 }  // namespace courier

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/autoplay.h"
-#include "app/content_loading.h"
 #include "app/runtime.h"
 #include "platform/media/run_windowed.h"
 #include "platform/store/sqlite_store.h"
@@ -12,22 +11,9 @@
 namespace courier {
 
 int RunWindowed(const HeadlessOptions& options, double quitAfterSeconds) {
-  std::unique_ptr<platform::Content> content = OpenCheckedContent(options.content);
-  if (!content) return 1;
-  const int first = ResolveScene(*content, options.scene);
-  if (first < 0) return 2;
-
-  std::string error, notice;
-  RuntimeOptions ro;
-  ro.storeFile = options.store;
-  ro.seed = options.seed;
-  std::unique_ptr<Runtime> rt = Runtime::Create(ro, error, notice);
-  if (!rt) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
-  rt->UseContent(std::move(content));
+  int first = 0, status = 0;
+  std::unique_ptr<Runtime> rt = StartGame(options, first, status);
+  if (!rt) return status;
 
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay) {

@@ -387,8 +387,20 @@ void CollisionWorld::StepBodies(double seconds, int steps, std::vector<uint32_t>
 
 void CollisionWorld::FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out) {
   Bullet& bt = *bullet_;
-  bt.world.performDiscreteCollisionDetection();
   btDispatcher& dispatcher = bt.dispatcher;
+  // Bullet keeps a pair's contact points from frame to frame, carried along with the bodies;
+  // a point whose normal runs along the way a trigger travels reads deeper and deeper, and
+  // would keep the contact alive after the trigger has left. Triggers push nothing, so their
+  // points are dropped and found afresh, in every pair that is tested again (one side awake).
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    const uint32_t flags = bt.bodies[static_cast<size_t>(a->getUserIndex())].flags |
+                           bt.bodies[static_cast<size_t>(b->getUserIndex())].flags;
+    if ((flags & kTrigger) && (a->isActive() || b->isActive())) m->clearManifold();
+  }
+  bt.world.performDiscreteCollisionDetection();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);

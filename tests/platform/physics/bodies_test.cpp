@@ -180,6 +180,13 @@ TEST_F(Bodies, SleepingBodyIsSeenByATriggerThatAppearsAroundIt) {
   EXPECT_THAT(Take(), ElementsAre("+Parcel:DropZone", "+DropZone:Parcel"));
 }
 
+TEST_F(Bodies, SleepingTriggerBodyKeepsItsContact) {
+  Object& probe = Parcel(Trigger({.shape = Volume::Shape::Sphere}), {0, 0.2f, 0});
+  probe.Get<RigidBody>()->SetUseGravity(false);
+  Frames(300);  // asleep by now, still inside the ground
+  EXPECT_THAT(Take(), ElementsAre("+Ground:Parcel", "+Parcel:Ground"));
+}
+
 TEST_F(Bodies, RestingBodyFallsWhenItsGroundGoes) {
   Object& parcel = Parcel({});
   Frames(300);  // long enough for it to fall asleep

@@ -64,6 +64,49 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TriggerBodyIntoSolid", kBall, Trigger(kKinematicBox)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DriveCase {
+  const char* name;
+  VolumeSpec gate;
+  VolumeSpec car;
+  float reach;  // of the car along its way, from its node
+};
+void PrintTo(const DriveCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DriveThrough : public PhysicsTest, public ::testing::WithParamInterface<DriveCase> {};
+
+// Driving through a gate 1 m deep at z = 0 in steps of 5 cm: the contact begins as the car's
+// front reaches the gate and ends as its back leaves, whatever Bullet kept from earlier frames.
+TEST_P(DriveThrough, BeginsWhenFrontReachesAndEndsWhenBackLeaves) {
+  constexpr float kStep = 0.05f;
+  Make("Gate", GetParam().gate, {0, 0, 0});
+  Object& car = Make("Car", GetParam().car, {0, 0, -5});
+  Frames(1);
+  std::vector<float> beginsAt, endsAt;
+  for (float z = -3; z < 3; z += kStep) {
+    car.node().SetPosition({0, 0, z});
+    Frames(1);
+    for (const std::string& e : Take()) (e[0] == '+' ? beginsAt : endsAt).push_back(z);
+  }
+  const float reach = GetParam().reach;
+  using ::testing::FloatNear;
+  EXPECT_THAT(beginsAt,
+              ElementsAre(FloatNear(-0.5f - reach, kStep), FloatNear(-0.5f - reach, kStep)));
+  EXPECT_THAT(endsAt, ElementsAre(FloatNear(0.5f + reach, kStep), FloatNear(0.5f + reach, kStep)));
+}
+
+const VolumeSpec kWideGate = Trigger({.size = {4, 2, 1}});
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, DriveThrough,
+    ::testing::Values(DriveCase{"Box", kWideGate, {.size = {1, 1, 2}}, 1.0f},
+                      DriveCase{"Sphere", kWideGate, kBall, 0.5f},
+                      DriveCase{"Capsule", kWideGate, kPill, 0.4f},
+                      DriveCase{
+                          "TriggerCarThroughSolidGate", {.size = {4, 2, 1}}, Trigger(kBall), 0.5f},
+                      DriveCase{"KinematicCar", kWideGate, {.body = BodyKind::Kinematic}, 0.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class Contacts : public PhysicsTest {};
 
 TEST_F(Contacts, SolidPairsGiveNoNotice) {

@@ -141,5 +141,43 @@ TEST_F(VolumeFields, SetByTheRegistryTakeEffectAfterFieldsSet) {
   EXPECT_THAT(Take(), ::testing::ElementsAre("+Gate:Van", "+Van:Gate"));
 }
 
+struct BadValueCase {
+  const char* name;
+  std::function<void(Object&)> spoil;
+  const char* message;
+};
+void PrintTo(const BadValueCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class VolumeBadValue : public PhysicsTest, public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(VolumeBadValue, IsReportedWithWhereAndWhatAndTheSceneRunsOn) {
+  Object& parent = world.CreateObject("Level");
+  Object& crate = Make("Crate", {.body = BodyKind::Dynamic}, {0, 3, 0}, &parent);
+  GetParam().spoil(crate);
+  ::testing::internal::CaptureStderr();
+  Frames(30);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::HasSubstr(std::string("Level/Crate: ") + GetParam().message));
+  EXPECT_LT(crate.node().position().y, 3.0f) << "still simulated";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volume, VolumeBadValue,
+    ::testing::Values(BadValueCase{"BoxSize",
+                                   [](Object& o) {
+                                     o.Get<Volume>()->SetBox({1, -2, 1});
+                                   },
+                                   "Volume size y is -2, must be positive; using 0.001"},
+                      BadValueCase{"SphereRadius", [](Object& o) { o.Get<Volume>()->SetSphere(0); },
+                                   "Volume radius is 0, must be positive; using 0.001"},
+                      BadValueCase{"CapsuleHeight",
+                                   [](Object& o) { o.Get<Volume>()->SetCapsule(0.5f, -1); },
+                                   "Volume height is -1, must be positive; using 0.001"},
+                      BadValueCase{"BodyMass", [](Object& o) { o.Get<RigidBody>()->SetMass(0); },
+                                   "RigidBody mass is 0, must be positive; using 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace platform::testing

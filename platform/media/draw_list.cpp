@@ -1,6 +1,7 @@
 #include "platform/media/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -32,8 +33,34 @@ bool Mirrored(const glm::mat4& m) {
 }
 
 void Push(DrawList& out, PrimitiveMesh mesh, const glm::mat4& m, glm::vec3 color) {
-  out.meshes[static_cast<size_t>(mesh)][Mirrored(m) ? 1 : 0].push_back(MakeInstance(m, color));
+  out.group(mesh, MeshDetail::Fine, Mirrored(m)).push_back(MakeInstance(m, color));
 }
+
+// Radius of the sphere around a unit mesh under `m`.
+float BoundingRadius(const glm::mat4& m) {
+  const glm::vec3 a(m[0]), b(m[1]), c(m[2]);
+  return 0.5f * std::sqrt(glm::dot(a, a) + glm::dot(b, b) + glm::dot(c, c));
+}
+
+// The six planes of a view frustum (Gribb and Hartmann), normals pointing inwards.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& vp) {
+  const glm::mat4 t = glm::transpose(vp);
+  std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (glm::vec4& plane : p) plane /= glm::length(glm::vec3(plane));
+  return p;
+}
+
+bool Outside(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
+  for (const glm::vec4& p : planes) {
+    if (glm::dot(glm::vec3(p), c) + p.w < -r) return true;
+  }
+  return false;
+}
+
+// Below this radius-to-distance ratio (about 25 pixels of radius on a 960-pixel-high screen
+// at 60 degrees) the coarse cut cannot be told from the fine one.
+constexpr float kCoarseBelow = 0.03f;
 
 // A capsule is a cylinder between two spheres whose radius is half the thinner diameter.
 void PushCapsule(DrawList& out, const glm::mat4& placed, glm::vec3 size, glm::vec3 color) {
@@ -62,26 +89,60 @@ void Bounds(const glm::mat4& m, glm::vec3& lo, glm::vec3& hi) {
 }  // namespace
 
 void DrawList::Clear() {
-  for (auto& byWinding : meshes) {
-    for (auto& v : byWinding) v.clear();
+  for (auto& byDetail : meshes) {
+    for (auto& byWinding : byDetail) {
+      for (Group& g : byWinding) g.clear();
+    }
   }
   shadows.clear();
 }
 
 size_t DrawList::instanceCount() const {
   size_t n = 0;
-  for (const auto& byWinding : meshes) {
-    for (const auto& v : byWinding) n += v.size();
+  for (const auto& byDetail : meshes) {
+    for (const auto& byWinding : byDetail) {
+      for (const Group& g : byWinding) n += g.size();
+    }
   }
   return n;
 }
 
 int DrawList::groupCount() const {
   int n = 0;
-  for (const auto& byWinding : meshes) {
-    for (const auto& v : byWinding) n += v.empty() ? 0 : 1;
+  for (const auto& byDetail : meshes) {
+    for (const auto& byWinding : byDetail) {
+      for (const Group& g : byWinding) n += g.empty() ? 0 : 1;
+    }
   }
   return n;
+}
+
+void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 eye) {
+  const auto planes = FrustumPlanes(viewProjection);
+  for (size_t m = 0; m < list.meshes.size(); ++m) {
+    const auto mesh = static_cast<PrimitiveMesh>(m);
+    const bool round = mesh != PrimitiveMesh::Box && mesh != PrimitiveMesh::Plane;
+    for (int w = 0; w < 2; ++w) {
+      DrawList::Group& fine = list.group(mesh, MeshDetail::Fine, w == 1);
+      DrawList::Group& coarse = list.group(mesh, MeshDetail::Coarse, w == 1);
+      std::erase_if(fine, [&](const MeshInstance& i) {
+        const glm::vec3 c(i.model[3]);
+        const float r = BoundingRadius(i.model);
+        if (Outside(planes, c, r)) return true;
+        if (round && r < kCoarseBelow * glm::distance(c, eye)) {
+          coarse.push_back(i);
+          return true;
+        }
+        return false;
+      });
+      for (DrawList::Group* g : {&fine, &coarse}) {
+        std::sort(g->begin(), g->end(), [eye](const MeshInstance& a, const MeshInstance& b) {
+          const glm::vec3 da = glm::vec3(a.model[3]) - eye, db = glm::vec3(b.model[3]) - eye;
+          return glm::dot(da, da) < glm::dot(db, db);
+        });
+      }
+    }
+  }
 }
 
 bool DrawListBuilder::TrackMoved(const Object& o) {

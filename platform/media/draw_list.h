@@ -30,19 +30,30 @@ struct ShadowBlob {
   float opacity;     // 0..1
 };
 
-// What the 3D pass draws this frame: instances grouped by mesh and by winding (a mirrored
+// What the 3D pass draws this frame: instances grouped by mesh, detail and winding (a mirrored
 // model turns its triangles inside out), so each group is one instanced draw.
 struct DrawList {
-  std::array<std::array<std::vector<MeshInstance>, 2>, kPrimitiveMeshCount> meshes;
+  using Group = std::vector<MeshInstance>;
+  // [mesh][detail][winding: 0 as modelled, 1 mirrored]
+  std::array<std::array<std::array<Group, 2>, kMeshDetailCount>, kPrimitiveMeshCount> meshes;
   std::vector<ShadowBlob> shadows;
+
+  Group& group(PrimitiveMesh mesh, MeshDetail detail, bool mirrored) {
+    return meshes[static_cast<size_t>(mesh)][static_cast<size_t>(detail)][mirrored ? 1 : 0];
+  }
   void Clear();
   [[nodiscard]] size_t instanceCount() const;
   [[nodiscard]] int groupCount() const;  // non-empty mesh groups
 };
 
-// Fills a DrawList from the World's active, enabled MeshRenderers. It remembers which objects
-// have ever moved: those cast blob shadows (one per moving model, the topmost moving object
-// of its tree) onto the highest still box or plane below them.
+// Fits a list built at fine detail to one view: drops instances outside the view frustum,
+// moves round ones that cover few pixels to the coarse meshes, and orders each group nearest
+// first, so the depth test spares the pixels of what lies behind.
+void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 eye);
+
+// Fills a DrawList (at fine detail) from the World's active, enabled MeshRenderers. It remembers
+// which objects have ever moved: those cast blob shadows (one per moving model, the topmost moving
+// object of its tree) onto the highest still box or plane below them.
 class DrawListBuilder {
  public:
   void Build(const World& world, DrawList& out);

@@ -5,19 +5,48 @@
 #include <SDL2/SDL.h>
 
 namespace platform {
+namespace {
 
-std::unique_ptr<GlContext> GlContext::Create(Kind kind, const std::string& title, glm::ivec2 size) {
-  if (kind == Kind::Offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) {
-    // Offscreen means offscreen even in a desktop session; the hint is dropped once the
-    // subsystem has started so a later window gets the normal driver.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+// Starts SDL video once per process and keeps it, like the contexts it carries.
+bool StartVideo(GlContext::Kind kind) {
+  static const bool started = [kind] {
+    if (kind == GlContext::Kind::Offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) {
+      // Offscreen means offscreen even in a desktop session.
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!ok) std::fprintf(stderr, "video: SDL video does not start: %s\n", SDL_GetError());
+    return ok;
+  }();
+  return started;
+}
+
+}  // namespace
+
+GlContext* GlContext::Acquire(Kind kind, const std::string& title, glm::ivec2 size) {
+  // Made once per kind; a failure is not retried, so it is said once.
+  static GlContext* made[2] = {nullptr, nullptr};
+  static bool tried[2] = {false, false};
+  const auto k = static_cast<size_t>(kind);
+  if (!tried[k]) {
+    tried[k] = true;
+    made[k] = Create(kind, title, size);
   }
-  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
-  if (kind == Kind::Offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  if (started != 0) {
-    std::fprintf(stderr, "video: SDL video does not start: %s\n", SDL_GetError());
-    return nullptr;
+  GlContext* c = made[k];
+  if (!c) return nullptr;
+  if (kind == Kind::Window) {
+    auto* w = static_cast<SDL_Window*>(c->window_);
+    SDL_SetWindowTitle(w, title.c_str());
+    SDL_SetWindowSize(w, size.x, size.y);
+    SDL_ShowWindow(w);
   }
+  c->MakeCurrent();
+  return c;
+}
+
+GlContext* GlContext::Create(Kind kind, const std::string& title, glm::ivec2 size) {
+  if (!StartVideo(kind)) return nullptr;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -30,26 +59,23 @@ std::unique_ptr<GlContext> GlContext::Create(Kind kind, const std::string& title
                                         SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window) {
     std::fprintf(stderr, "video: cannot open a %dx%d window: %s\n", size.x, size.y, SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     std::fprintf(stderr, "video: no OpenGL ES 3.0 context: %s\n", SDL_GetError());
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  std::unique_ptr<GlContext> c(new GlContext());
-  c->window_ = window;
-  c->context_ = context;
-  return c;
+  return new GlContext(kind, window, context);
 }
 
-GlContext::~GlContext() {
-  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-  SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+void GlContext::Release() {
+  if (kind_ == Kind::Window) {
+    auto* w = static_cast<SDL_Window*>(window_);
+    SDL_SetWindowFullscreen(w, 0);
+    SDL_HideWindow(w);
+  }
 }
 
 void GlContext::MakeCurrent() const {

@@ -1,20 +1,24 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
 
 namespace platform {
 
-// An SDL window with a GLES 3.0 context, current once made. A window context shows a
-// resizable window; an offscreen one uses SDL's offscreen video driver (EGL, no display) and
-// draws into framebuffers only. SDL's video subsystem stays started while a context lives.
+// An SDL window with a GLES 3.0 context. A window context shows a resizable window; an
+// offscreen one uses SDL's offscreen video driver (EGL, no display) and draws into framebuffers
+// only. The process keeps one context of each kind from first use until it ends: making one is
+// slow on a software renderer and drivers leak a little each time one is destroyed. SDL video
+// starts with the first context, with the driver that one asks for.
 class GlContext {
  public:
   enum class Kind { Window, Offscreen };
-  // Null after saying on stderr why (no display, no GLES 3.0).
-  static std::unique_ptr<GlContext> Create(Kind kind, const std::string& title, glm::ivec2 size);
-  ~GlContext();
+  // The process's context of `kind`, current on return. A window context's window is shown
+  // with `title` at `size`. Null, said once on stderr, when none can be made.
+  static GlContext* Acquire(Kind kind, const std::string& title, glm::ivec2 size);
+  // Hides the window until the next Acquire; nothing for an offscreen context.
+  void Release();
+
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
 
@@ -26,7 +30,10 @@ class GlContext {
   [[nodiscard]] void* window() const { return window_; }
 
  private:
-  GlContext() = default;
+  GlContext(Kind kind, void* window, void* context)
+      : kind_(kind), window_(window), context_(context) {}
+  static GlContext* Create(Kind kind, const std::string& title, glm::ivec2 size);
+  Kind kind_;
   void* window_ = nullptr;
   void* context_ = nullptr;
 };

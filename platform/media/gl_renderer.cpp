@@ -33,6 +33,7 @@ void GlRenderer::Render(const World& world, glm::ivec2 pixels, uint32_t framebuf
   if (!ok()) return;
 
   drawListBuilder_.Build(world, drawList_);
+  PrepareForView(drawList_, view.viewProjection, view.cameraPosition);
   scene_->Draw(view, drawList_, stats_);
   CollectParticles(world, particleList_);
   particles_->Draw(view, particleList_, stats_);

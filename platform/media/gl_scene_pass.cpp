@@ -10,6 +10,12 @@
 namespace platform {
 namespace {
 
+// Fragment shaders here run at high precision: Mesa's software renderer converts half floats
+// at a cost, and a half float overflows on squared world distances.
+//
+// Lit per vertex: faces of boxes are flat anyway and rounder shapes are finely enough cut, and
+// it leaves the software rasteriser only a fog blend per pixel. Fog is by view depth, which
+// interpolates exactly even across a ground plane of two triangles.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,66 +28,62 @@ layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec3 iColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vColor;
+uniform mat4 uView;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLit;
+out float vDepth;
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vColor = iColor;
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float skyLight = 0.5 + 0.5 * n.y;  // faces turned from the sun still read
+  vLit = iColor * (uAmbient * (0.75 + 0.25 * skyLight) + uLightColor * diffuse * 0.75);
+  vDepth = -(uView * world).z;
   gl_Position = uViewProjection * world;
 }
 )";
 
-// Lambert light with ambient, a little sky light from above so faces turned away from the sun
-// still read, and distance fog.
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vColor;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamera;
+in vec3 vLit;
+in float vDepth;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
+uniform vec2 uFogScale;  // fog = depth * x + y
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uToLight), 0.0);
-  float skyLight = 0.5 + 0.5 * n.y;
-  vec3 lit = vColor * (uAmbient * (0.75 + 0.25 * skyLight) + uLightColor * diffuse * 0.75);
-  float fog = clamp((distance(vWorld, uCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
+  float fog = clamp(vDepth * uFogScale.x + uFogScale.y, 0.0, 1.0);
+  fragColor = vec4(mix(vLit, uFogColor, fog), 1.0);
 }
 )";
 
+// Drawn after the opaque meshes at the far plane, so only the pixels they leave are shaded.
+// The gradient is complete 20 degrees above the horizon: a game camera looks down at the road,
+// so only the lowest part of the sky is ever on screen.
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+out vec3 vDirection;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  // Scaled by w, the same at every corner, so it stays linear across the screen and near unit
+  // length.
+  vDirection = far.xyz - uCamera * far.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-// The gradient is complete 20 degrees above the horizon: a game camera looks down at the road,
-// so only the lowest part of the sky is ever on screen.
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCamera;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamera);
-  float up = pow(clamp(dir.y * 3.0, 0.0, 1.0), 0.7);
-  fragColor = vec4(mix(uHorizon, uTop, up), 1.0);
+  float t = clamp(3.0 * vDirection.y * inversesqrt(dot(vDirection, vDirection)), 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uTop, t * (2.0 - t)), 1.0);
 }
 )";
 
@@ -152,41 +154,23 @@ GlScenePass::GlScenePass() {
   shadowProgram_ = CompileProgram(kShadowVertex, kShadowFragment, "shadow");
   glGenVertexArrays(1, &emptyVao_);
 
-  for (int m = 0; m < kPrimitiveMeshCount; ++m) {
-    const MeshData data = BuildPrimitive(static_cast<PrimitiveMesh>(m));
-    MeshBuffers& mb = meshes_[static_cast<size_t>(m)];
-    glGenBuffers(1, &mb.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, mb.vertices);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &mb.indices);
-    mb.indexCount = static_cast<int>(data.indices.size());
-    for (Group& g : groups_[static_cast<size_t>(m)]) {
-      glGenVertexArrays(1, &g.vao);
-      glGenBuffers(1, &g.instances);
-      glBindVertexArray(g.vao);
+  for (size_t m = 0; m < meshes_.size(); ++m) {
+    for (size_t d = 0; d < meshes_[m].size(); ++d) {
+      const MeshData data =
+          BuildPrimitive(static_cast<PrimitiveMesh>(m), static_cast<MeshDetail>(d));
+      MeshBuffers& mb = meshes_[m][d];
+      glGenBuffers(1, &mb.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, mb.vertices);
+      glBufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                   data.vertices.data(), GL_STATIC_DRAW);
+      glGenBuffers(1, &mb.indices);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mb.indices);
       glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                    data.indices.data(), GL_STATIC_DRAW);
-      glBindBuffer(GL_ARRAY_BUFFER, mb.vertices);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-      glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-      for (GLuint c = 0; c < 4; ++c) {
-        InstanceAttribute(2 + c, 4, sizeof(MeshInstance),
-                          offsetof(MeshInstance, model) + c * sizeof(glm::vec4));
-      }
-      for (GLuint c = 0; c < 3; ++c) {
-        InstanceAttribute(6 + c, 3, sizeof(MeshInstance),
-                          offsetof(MeshInstance, normal) + c * sizeof(glm::vec3));
-      }
-      InstanceAttribute(9, 3, sizeof(MeshInstance), offsetof(MeshInstance, color));
+      mb.indexCount = static_cast<int>(data.indices.size());
+      for (Group& g : groups_[m][d]) CreateGroup(g, mb);
     }
   }
 
@@ -200,16 +184,45 @@ GlScenePass::GlScenePass() {
   glBindVertexArray(0);
 }
 
+void GlScenePass::CreateGroup(Group& g, const MeshBuffers& mesh) {
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.instances);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+  for (GLuint c = 0; c < 4; ++c) {
+    InstanceAttribute(2 + c, 4, sizeof(MeshInstance),
+                      offsetof(MeshInstance, model) + c * sizeof(glm::vec4));
+  }
+  for (GLuint c = 0; c < 3; ++c) {
+    InstanceAttribute(6 + c, 3, sizeof(MeshInstance),
+                      offsetof(MeshInstance, normal) + c * sizeof(glm::vec3));
+  }
+  InstanceAttribute(9, 3, sizeof(MeshInstance), offsetof(MeshInstance, color));
+  glBindVertexArray(0);
+}
+
 GlScenePass::~GlScenePass() {
-  for (auto& byWinding : groups_) {
-    for (Group& g : byWinding) {
-      glDeleteVertexArrays(1, &g.vao);
-      glDeleteBuffers(1, &g.instances);
+  for (auto& byDetail : groups_) {
+    for (auto& byWinding : byDetail) {
+      for (Group& g : byWinding) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.instances);
+      }
     }
   }
-  for (MeshBuffers& mb : meshes_) {
-    glDeleteBuffers(1, &mb.vertices);
-    glDeleteBuffers(1, &mb.indices);
+  for (auto& byDetail : meshes_) {
+    for (MeshBuffers& mb : byDetail) {
+      glDeleteBuffers(1, &mb.vertices);
+      glDeleteBuffers(1, &mb.indices);
+    }
   }
   glDeleteVertexArrays(1, &shadows_.vao);
   glDeleteBuffers(1, &shadows_.instances);
@@ -221,14 +234,14 @@ GlScenePass::~GlScenePass() {
 
 void GlScenePass::Draw(const FrameView& view, const DrawList& list, RenderStats& stats) {
   if (!ok()) return;
+  if (view.hasCamera) DrawMeshes(view, list, stats);
   DrawSky(view, stats);
-  if (!view.hasCamera) return;
-  DrawMeshes(view, list, stats);
-  DrawShadows(view, list, stats);
+  if (view.hasCamera) DrawShadows(view, list, stats);
 }
 
 void GlScenePass::DrawSky(const FrameView& view, RenderStats& stats) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_);
@@ -238,6 +251,7 @@ void GlScenePass::DrawSky(const FrameView& view, RenderStats& stats) {
   SetVec3(skyProgram_, "uHorizon", view.skyHorizon);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
   ++stats.drawCalls;
 }
 
@@ -252,21 +266,24 @@ void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, Render
   SetVec3(meshProgram_, "uToLight", view.toLight);
   SetVec3(meshProgram_, "uLightColor", view.lightColor);
   SetVec3(meshProgram_, "uAmbient", view.ambient);
-  SetVec3(meshProgram_, "uCamera", view.cameraPosition);
+  SetMat4(meshProgram_, "uView", view.view);
   SetVec3(meshProgram_, "uFogColor", view.fogColor);
-  SetVec2(meshProgram_, "uFog", view.fog);
+  const float range = view.fog.y - view.fog.x;
+  SetVec2(meshProgram_, "uFogScale", {1.0f / range, -view.fog.x / range});
   for (size_t m = 0; m < groups_.size(); ++m) {
-    for (size_t w = 0; w < 2; ++w) {
-      const auto& instances = list.meshes[m][w];
-      if (instances.empty()) continue;
-      Group& g = groups_[m][w];
-      glBindVertexArray(g.vao);
-      Upload(g.instances, g.capacity, instances.data(), instances.size() * sizeof(MeshInstance));
-      glFrontFace(w == 0 ? GL_CCW : GL_CW);
-      glDrawElementsInstanced(GL_TRIANGLES, meshes_[m].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                              static_cast<GLsizei>(instances.size()));
-      ++stats.drawCalls;
-      stats.meshInstances += static_cast<int>(instances.size());
+    for (size_t d = 0; d < groups_[m].size(); ++d) {
+      for (size_t w = 0; w < 2; ++w) {
+        const auto& instances = list.meshes[m][d][w];
+        if (instances.empty()) continue;
+        Group& g = groups_[m][d][w];
+        glBindVertexArray(g.vao);
+        Upload(g.instances, g.capacity, instances.data(), instances.size() * sizeof(MeshInstance));
+        glFrontFace(w == 0 ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[m][d].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+        ++stats.drawCalls;
+        stats.meshInstances += static_cast<int>(instances.size());
+      }
     }
   }
   glFrontFace(GL_CCW);

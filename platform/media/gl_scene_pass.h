@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// The 3D part of a frame: the sky gradient, the primitives (one instanced draw per mesh and
-// winding), then the blob shadows over them. Needs a current GL context for its whole life.
+// The 3D part of a frame: the primitives (one instanced draw per mesh, detail and winding),
+// the sky gradient where they left room, then the blob shadows over them. Needs a current GL
+// context for its whole life.
 class GlScenePass {
  public:
   GlScenePass();
@@ -29,14 +30,16 @@ class GlScenePass {
     uint32_t vao = 0, instances = 0;
     size_t capacity = 0;  // bytes in the instance buffer
   };
+  void CreateGroup(Group& g, const MeshBuffers& mesh);
   void DrawSky(const FrameView& view, RenderStats& stats);
   void DrawMeshes(const FrameView& view, const DrawList& list, RenderStats& stats);
   void DrawShadows(const FrameView& view, const DrawList& list, RenderStats& stats);
 
   uint32_t meshProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
   uint32_t emptyVao_ = 0;
-  std::array<MeshBuffers, kPrimitiveMeshCount> meshes_{};
-  std::array<std::array<Group, 2>, kPrimitiveMeshCount> groups_{};
+  // [mesh][detail], and the groups as in DrawList: [mesh][detail][winding].
+  std::array<std::array<MeshBuffers, kMeshDetailCount>, kPrimitiveMeshCount> meshes_{};
+  std::array<std::array<std::array<Group, 2>, kMeshDetailCount>, kPrimitiveMeshCount> groups_{};
   Group shadows_;
 };
 

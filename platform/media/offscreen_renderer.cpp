@@ -15,8 +15,7 @@ namespace platform {
 struct FrameRecorder::Impl {
   World* world = nullptr;
   OffscreenOptions options;
-  // Declared in this order so the GL objects go before their context.
-  std::unique_ptr<GlContext> context;
+  GlContext* context = nullptr;  // the process's offscreen context, shared by every recorder
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<GlTarget> target;
   Screen* previousScreen = nullptr;
@@ -55,7 +54,7 @@ std::unique_ptr<FrameRecorder> AttachOffscreenRenderer(World& world,
   impl->world = &world;
   impl->options = options;
   const glm::ivec2 size(std::max(1, options.width), std::max(1, options.height));
-  impl->context = GlContext::Create(GlContext::Kind::Offscreen, "courier offscreen", size);
+  impl->context = GlContext::Acquire(GlContext::Kind::Offscreen, "courier offscreen", size);
   if (!impl->context) {
     std::fprintf(stderr, "render: no offscreen GL context; nothing is drawn\n");
     return nullptr;

@@ -21,7 +21,12 @@ struct MeshData {
   std::vector<uint16_t> indices;  // triangles, counter-clockwise seen from outside
 };
 
+// How finely round primitives are cut: fine near the camera, coarse where they cover few
+// pixels (boxes and planes are the same at both).
+enum class MeshDetail : int32_t { Fine, Coarse };
+inline constexpr int kMeshDetailCount = 2;
+
 // The unit mesh of a primitive: centred on the origin, extents 1 on each used axis.
-[[nodiscard]] MeshData BuildPrimitive(PrimitiveMesh mesh);
+[[nodiscard]] MeshData BuildPrimitive(PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Fine);
 
 }  // namespace platform

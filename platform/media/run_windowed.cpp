@@ -56,7 +56,7 @@ class WindowScreen final : public Screen {
 struct Session {
   World& world;
   const WindowOptions& options;
-  std::unique_ptr<GlContext> context;
+  GlContext* context = nullptr;  // the process's window, hidden again when the run ends
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<WindowScreen> screen;
   SdlAudio audio;
@@ -227,8 +227,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
   }
   auto session = std::make_shared<Session>(world, options);
   Session& s = *session;
-  s.context = GlContext::Create(GlContext::Kind::Window, options.title,
-                                {std::max(1, options.width), std::max(1, options.height)});
+  s.context = GlContext::Acquire(GlContext::Kind::Window, options.title,
+                                 {std::max(1, options.width), std::max(1, options.height)});
   if (!s.context) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return 1;
@@ -237,6 +237,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
   s.renderer = std::make_unique<GlRenderer>();
   if (!s.renderer->ok()) {
     std::fprintf(stderr, "window: the renderer cannot start\n");
+    s.context->Release();
     session.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return 1;
@@ -295,7 +296,9 @@ int RunWindowed(World& world, const WindowOptions& options) {
   if (world.Find<Screen>() == s.screen.get()) world.Provide<Screen>(s.previousScreen);
   if (world.Find<AudioDevice>() == &s.audio) world.Provide<AudioDevice>(s.previousAudio);
   if (s.providedInput && world.Find<Input>() == s.input) world.Provide<Input>(nullptr);
+  GlContext* context = s.context;
   session.reset();
+  context->Release();
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
   return 0;
 }

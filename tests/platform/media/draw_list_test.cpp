@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/world.h"
+#include "platform/media/draw_list.h"
+#include "platform/media/mesh_renderer.h"
+
+namespace platform {
+namespace {
+
+MeshRenderer& AddMesh(World& world, const char* name, Shape shape, glm::vec3 at, glm::vec3 size,
+                      Object* parent = nullptr) {
+  Object& o = world.CreateObject(name, parent);
+  o.node().SetLocalPosition(at);
+  auto& r = o.Add<MeshRenderer>();
+  r.shape = shape;
+  r.size = size;
+  return r;
+}
+
+size_t Count(const DrawList& list, PrimitiveMesh mesh) {
+  size_t n = 0;
+  for (const auto& byWinding : list.meshes[static_cast<size_t>(mesh)]) {
+    for (const auto& g : byWinding) n += g.size();
+  }
+  return n;
+}
+
+TEST(DrawList, BatchesHundredsOfObjectsIntoOneGroupPerMesh) {
+  World world;
+  const Shape shapes[] = {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Cone, Shape::Plane};
+  for (int i = 0; i < 300; ++i) {
+    AddMesh(world, "Prop", shapes[i % 5], {static_cast<float>(i), 0, 0}, glm::vec3(1));
+  }
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  EXPECT_EQ(list.instanceCount(), 300u);
+  EXPECT_EQ(list.groupCount(), 5);
+}
+
+TEST(DrawList, CapsuleIsACylinderBetweenTwoSpheres) {
+  World world;
+  AddMesh(world, "Rider", Shape::Capsule, {0, 1, 0}, {0.5f, 2.0f, 0.5f});
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  ASSERT_EQ(Count(list, PrimitiveMesh::Cylinder), 1u);
+  ASSERT_EQ(Count(list, PrimitiveMesh::Sphere), 2u);
+  const glm::mat4& body = list.group(PrimitiveMesh::Cylinder, MeshDetail::Fine, false)[0].model;
+  EXPECT_NEAR(glm::length(glm::vec3(body[1])), 1.5f, 1e-4) << "height less the two round ends";
+  float top = -1e9f;
+  for (const MeshInstance& s : list.group(PrimitiveMesh::Sphere, MeshDetail::Fine, false)) {
+    top = std::max(top, s.model[3].y + 0.5f * glm::length(glm::vec3(s.model[1])));
+  }
+  EXPECT_NEAR(top, 2.0f, 1e-4) << "the capsule's full height";
+}
+
+TEST(DrawList, SkipsInactiveObjectsAndDisabledRenderers) {
+  World world;
+  Object& group = world.CreateObject("Group");
+  AddMesh(world, "Hidden", Shape::Box, {}, glm::vec3(1), &group);
+  group.SetActive(false);
+  AddMesh(world, "Off", Shape::Box, {}, glm::vec3(1)).SetEnabled(false);
+  AddMesh(world, "Shown", Shape::Sphere, {}, glm::vec3(1));
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  EXPECT_EQ(list.instanceCount(), 1u);
+  EXPECT_EQ(Count(list, PrimitiveMesh::Sphere), 1u);
+}
+
+TEST(DrawList, MirroredObjectsDrawWithTheOtherWinding) {
+  World world;
+  Object& mirrored = world.CreateObject("Mirrored");
+  mirrored.node().SetLocalScale({-1, 1, 1});
+  AddMesh(world, "Door", Shape::Box, {}, glm::vec3(1), &mirrored);
+  AddMesh(world, "Plain", Shape::Box, {}, glm::vec3(1));
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  EXPECT_EQ(list.group(PrimitiveMesh::Box, MeshDetail::Fine, false).size(), 1u);
+  ASSERT_EQ(list.group(PrimitiveMesh::Box, MeshDetail::Fine, true).size(), 1u);
+  // Normals of the mirrored box still point out of it.
+  const MeshInstance& m = list.group(PrimitiveMesh::Box, MeshDetail::Fine, true)[0];
+  const glm::vec3 n = glm::mat3(m.normal[0], m.normal[1], m.normal[2]) * glm::vec3(1, 0, 0);
+  EXPECT_LT(n.x, 0.0f);
+}
+
+TEST(DrawList, ZeroScaleStaysFinite) {
+  World world;
+  AddMesh(world, "Popped", Shape::Sphere, {}, glm::vec3(0));
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  const MeshInstance& m = list.group(PrimitiveMesh::Sphere, MeshDetail::Fine, false)[0];
+  for (const glm::vec3& c : m.normal) EXPECT_FALSE(glm::any(glm::isnan(c)));
+}
+
+// Looking down -Z from the origin: what is behind goes, far round things get the coarse cut,
+// near ones and boxes keep the fine one, and each group is nearest first.
+TEST(DrawList, PreparedForAViewCullsAndCoarsensFarRoundThings) {
+  World world;
+  AddMesh(world, "Behind", Shape::Sphere, {0, 0, 20}, glm::vec3(1));
+  AddMesh(world, "NearBall", Shape::Sphere, {0, 0, -5}, glm::vec3(1));
+  AddMesh(world, "FarBall", Shape::Sphere, {0, 0, -80}, glm::vec3(1));
+  AddMesh(world, "FarBox", Shape::Box, {0, 0, -80}, glm::vec3(1));
+  AddMesh(world, "NearBox", Shape::Box, {0, 0, -10}, glm::vec3(1));
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 0.5625f, 0.1f, 400.0f);
+  PrepareForView(list, vp, glm::vec3(0));
+  EXPECT_EQ(list.instanceCount(), 4u) << "the sphere behind the camera is culled";
+  ASSERT_EQ(list.group(PrimitiveMesh::Sphere, MeshDetail::Fine, false).size(), 1u);
+  EXPECT_EQ(list.group(PrimitiveMesh::Sphere, MeshDetail::Fine, false)[0].model[3].z, -5.0f);
+  EXPECT_EQ(list.group(PrimitiveMesh::Sphere, MeshDetail::Coarse, false).size(), 1u);
+  const auto& boxes = list.group(PrimitiveMesh::Box, MeshDetail::Fine, false);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].model[3].z, -10.0f) << "nearest first";
+}
+
+// A moving model (a vehicle of three boxes) casts one blob on the highest still surface under
+// it; still things cast none.
+TEST(DrawList, OneShadowPerMovingModelOnTheSurfaceBelow) {
+  World world;
+  AddMesh(world, "Ground", Shape::Plane, {0, 0, 0}, {50, 1, 50});
+  AddMesh(world, "Step", Shape::Box, {0, 0.5f, -10}, {4, 1, 4});
+  AddMesh(world, "Tree", Shape::Cone, {5, 1, 0}, {1, 2, 1});
+  Object& vehicle = world.CreateObject("Vehicle");
+  for (int i = 0; i < 3; ++i) {
+    AddMesh(world, "Part", Shape::Box, {0, 0.5f + static_cast<float>(i), 0}, {1, 1, 2}, &vehicle);
+  }
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  EXPECT_TRUE(list.shadows.empty()) << "nothing has moved yet";
+
+  vehicle.node().SetPosition({0, 0, 0.1f});
+  builder.Build(world, list);
+  ASSERT_EQ(list.shadows.size(), 1u);
+  EXPECT_NEAR(list.shadows[0].center.y, 0.0f, 1e-4);
+  EXPECT_GT(list.shadows[0].opacity, 0.3f);
+
+  vehicle.node().SetPosition({0, 1.0f, -10});  // on top of the step
+  builder.Build(world, list);
+  ASSERT_EQ(list.shadows.size(), 1u);
+  EXPECT_NEAR(list.shadows[0].center.y, 1.0f, 1e-4);
+
+  vehicle.node().SetPosition({0, 1.0f, -10});  // stopped: it keeps its shadow
+  builder.Build(world, list);
+  EXPECT_EQ(list.shadows.size(), 1u);
+
+  vehicle.node().SetPosition({100, 0, 0});  // off the ground: nothing to fall on
+  builder.Build(world, list);
+  EXPECT_TRUE(list.shadows.empty());
+}
+
+TEST(DrawList, ShadowFadesWithHeight) {
+  World world;
+  AddMesh(world, "Ground", Shape::Plane, {}, {50, 1, 50});
+  Object& parcel = world.CreateObject("Parcel");
+  AddMesh(world, "Box", Shape::Box, {}, glm::vec3(1), &parcel);
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  float previous = 1.0f;
+  for (float y : {0.5f, 2.0f, 4.0f}) {
+    parcel.node().SetPosition({0, y, 0});
+    builder.Build(world, list);
+    ASSERT_EQ(list.shadows.size(), 1u);
+    EXPECT_LT(list.shadows[0].opacity, previous);
+    previous = list.shadows[0].opacity;
+  }
+  parcel.node().SetPosition({0, 20, 0});
+  builder.Build(world, list);
+  EXPECT_TRUE(list.shadows.empty());
+}
+
+}  // namespace
+}  // namespace platform

@@ -35,9 +35,11 @@ function(courier_link target)
   target_link_libraries(${target} PRIVATE ${seen})
 endfunction()
 
-# courier_test(NAME SOURCES... DEPS ...): one GoogleTest executable per source folder.
+# courier_test(NAME SOURCES... DEPS ... [WRAPPER cmd...] [ENVIRONMENT k=v...]): one GoogleTest
+# executable per source folder. WRAPPER runs it under another program (xvfb-run for a window);
+# ENVIRONMENT replaces the default headless SDL drivers.
 function(courier_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS;WRAPPER;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set(deps ${T_DEPS})
   if(TARGET courier_fixture)
@@ -50,7 +52,9 @@ function(courier_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  if(NOT T_ENVIRONMENT)
+    set(T_ENVIRONMENT SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
+  endif()
+  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
 endfunction()

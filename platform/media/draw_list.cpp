@@ -86,6 +86,14 @@ void Bounds(const glm::mat4& m, glm::vec3& lo, glm::vec3& hi) {
   hi = c + e;
 }
 
+// The heading of a model in the ground plane: its x axis, flattened; world x when it points up.
+glm::vec2 GroundAxis(const Object& group) {
+  const glm::vec3 x = group.node().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+  const glm::vec2 flat(x.x, x.z);
+  const float len = glm::length(flat);
+  return len > 1e-3f ? flat / len : glm::vec2(1.0f, 0.0f);
+}
+
 }  // namespace
 
 void DrawList::Clear() {
@@ -125,10 +133,11 @@ void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 e
     for (int w = 0; w < 2; ++w) {
       DrawList::Group& fine = list.group(mesh, MeshDetail::Fine, w == 1);
       DrawList::Group& coarse = list.group(mesh, MeshDetail::Coarse, w == 1);
-      std::erase_if(fine, [&](const MeshInstance& i) {
+      std::erase_if(fine, [&](MeshInstance& i) {
         const glm::vec3 c(i.model[3]);
         const float r = BoundingRadius(i.model);
         if (Outside(planes, c, r)) return true;
+        i.depthKey = glm::distance(c, eye) + r;
         if (round && r < kCoarseBelow * glm::distance(c, eye)) {
           coarse.push_back(i);
           return true;
@@ -136,9 +145,8 @@ void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 e
         return false;
       });
       for (DrawList::Group* g : {&fine, &coarse}) {
-        std::sort(g->begin(), g->end(), [eye](const MeshInstance& a, const MeshInstance& b) {
-          const glm::vec3 da = glm::vec3(a.model[3]) - eye, db = glm::vec3(b.model[3]) - eye;
-          return glm::dot(da, da) < glm::dot(db, db);
+        std::sort(g->begin(), g->end(), [](const MeshInstance& a, const MeshInstance& b) {
+          return a.depthKey < b.depthKey;
         });
       }
     }
@@ -197,13 +205,14 @@ void DrawListBuilder::Build(const World& world, DrawList& out) {
         Push(out, kMesh[static_cast<size_t>(r->shape)], glm::scale(placed, size), r->color);
       }
     }
+    const glm::mat4 placedMesh =
+        glm::scale(placed, r->shape == Shape::Plane ? glm::vec3(size.x, 0.0f, size.z) : size);
     glm::vec3 lo, hi;
-    Bounds(glm::scale(placed, r->shape == Shape::Plane ? glm::vec3(size.x, 0.0f, size.z) : size),
-           lo, hi);
+    Bounds(placedMesh, lo, hi);
     const bool selfMoved = TrackMoved(*o);
     const Object* group = ShadowGroup(*o);
     if (selfMoved || group != o) {
-      if (r->castShadow) casters_.push_back({group, lo, hi});
+      if (r->castShadow) casters_.push_back(MakeCaster(*group, placedMesh, lo.y));
     } else if (r->shape == Shape::Box || r->shape == Shape::Plane) {
       surfaces_.push_back({{lo.x, lo.z}, {hi.x, hi.z}, hi.y});
     }
@@ -215,32 +224,50 @@ void DrawListBuilder::Build(const World& world, DrawList& out) {
   }
 }
 
+DrawListBuilder::Caster DrawListBuilder::MakeCaster(const Object& group, const glm::mat4& m,
+                                                    float bottom) {
+  // The model's z axis in the ground plane is its x axis turned a quarter about +Y.
+  const glm::vec2 u = GroundAxis(group), v(-u.y, u.x);
+  const glm::vec3 axisU(u.x, 0.0f, u.y), axisV(v.x, 0.0f, v.y);
+  const glm::vec3 c(m[3]);
+  glm::vec2 half(0.0f);
+  for (int k = 0; k < 3; ++k) {
+    const glm::vec3 col(m[k]);
+    half += 0.5f * glm::vec2(std::abs(glm::dot(col, axisU)), std::abs(glm::dot(col, axisV)));
+  }
+  const glm::vec2 at(glm::dot(c, axisU), glm::dot(c, axisV));
+  return {&group, u, at - half, at + half, bottom};
+}
+
 void DrawListBuilder::BuildShadows(DrawList& out) {
   // One blob per model: merge the bounds of the casters that share a group.
   std::sort(casters_.begin(), casters_.end(),
             [](const Caster& a, const Caster& b) { return a.group < b.group; });
   for (size_t i = 0; i < casters_.size();) {
-    glm::vec3 lo = casters_[i].min, hi = casters_[i].max;
+    glm::vec2 lo = casters_[i].uv0, hi = casters_[i].uv1;
+    float bottom = casters_[i].bottom;
     size_t j = i + 1;
     for (; j < casters_.size() && casters_[j].group == casters_[i].group; ++j) {
-      lo = glm::min(lo, casters_[j].min);
-      hi = glm::max(hi, casters_[j].max);
+      lo = glm::min(lo, casters_[j].uv0);
+      hi = glm::max(hi, casters_[j].uv1);
+      bottom = std::min(bottom, casters_[j].bottom);
     }
+    const glm::vec2 u = casters_[i].axis, v(-u.y, u.x);
     i = j;
-    const glm::vec2 c((lo.x + hi.x) * 0.5f, (lo.z + hi.z) * 0.5f);
+    const glm::vec2 mid = (lo + hi) * 0.5f;
+    const glm::vec2 c = u * mid.x + v * mid.y;  // world x, z
     float ground = -1e30f;
     for (const Surface& s : surfaces_) {
       if (c.x >= s.min.x && c.x <= s.max.x && c.y >= s.min.y && c.y <= s.max.y &&
-          s.top <= lo.y + 0.05f) {
+          s.top <= bottom + 0.05f) {
         ground = std::max(ground, s.top);
       }
     }
     if (ground < -1e29f) continue;  // nothing below to fall on
-    const float fade = 1.0f - std::clamp((lo.y - ground) / kShadowFadeHeight, 0.0f, 1.0f);
+    const float fade = 1.0f - std::clamp((bottom - ground) / kShadowFadeHeight, 0.0f, 1.0f);
     if (fade <= 0.0f) continue;
-    out.shadows.push_back({{c.x, ground, c.y},
-                           {0.7f * (hi.x - lo.x) + 0.1f, 0.7f * (hi.z - lo.z) + 0.1f},
-                           kShadowOpacity * fade});
+    // A little wider than the model, so its soft edge shows around it.
+    out.shadows.push_back({{c.x, ground, c.y}, 0.6f * (hi - lo) + 0.1f, kShadowOpacity * fade, u});
   }
 }
 

@@ -21,13 +21,15 @@ struct MeshInstance {
   glm::mat4 model;      // unit mesh to world
   glm::vec3 normal[3];  // columns of the normal matrix (the cofactors of the model's 3x3)
   glm::vec3 color;
+  float depthKey = 0.0f;  // drawing order within a group; not read by the shader
 };
 
-// A soft dark disc on the ground under a moving model.
+// A soft dark ellipse on the ground under a moving model, turned with the model's heading.
 struct ShadowBlob {
   glm::vec3 center;  // on the ground
-  glm::vec2 radius;  // world x and z
+  glm::vec2 radius;  // along the model's own x and z axes, metres
   float opacity;     // 0..1
+  glm::vec2 axis;    // the model's x axis in the ground plane (world x, z), unit length
 };
 
 // What the 3D pass draws this frame: instances grouped by mesh, detail and winding (a mirrored
@@ -47,8 +49,9 @@ struct DrawList {
 };
 
 // Fits a list built at fine detail to one view: drops instances outside the view frustum,
-// moves round ones that cover few pixels to the coarse meshes, and orders each group nearest
-// first, so the depth test spares the pixels of what lies behind.
+// moves round ones that cover few pixels to the coarse meshes, and orders each group by the
+// distance to its farthest point, so small near things go first and the big ground last, and
+// the depth test spares the pixels of what lies behind.
 void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 eye);
 
 // Fills a DrawList (at fine detail) from the World's active, enabled MeshRenderers. It remembers
@@ -68,10 +71,15 @@ class DrawListBuilder {
     glm::vec2 min, max;  // xz
     float top;
   };
+  // A shadow-casting mesh measured along its model's heading: u along the model's x axis, v
+  // along its z axis, both in the ground plane.
   struct Caster {
     const Object* group;
-    glm::vec3 min, max;
+    glm::vec2 axis;
+    glm::vec2 uv0, uv1;
+    float bottom;
   };
+  static Caster MakeCaster(const Object& group, const glm::mat4& mesh, float bottom);
   bool TrackMoved(const Object& o);
   [[nodiscard]] const Object* ShadowGroup(const Object& o);
   void BuildShadows(DrawList& out);

@@ -28,7 +28,8 @@ void GlRenderer::Render(const World& world, glm::ivec2 pixels, uint32_t framebuf
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, view.pixels.x, view.pixels.y);
   glDepthMask(GL_TRUE);
-  glClearColor(view.fogColor.r, view.fogColor.g, view.fogColor.b, 1.0f);
+  // The sky is drawn above the horizon only; below it, what no mesh covers is the horizon.
+  glClearColor(view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!ok()) return;
 

@@ -1,5 +1,7 @@
 #include "platform/media/gl_scene_pass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <epoxy/gl.h>
@@ -58,15 +60,17 @@ void main() {
 }
 )";
 
-// Drawn after the opaque meshes at the far plane, so only the pixels they leave are shaded.
+// Drawn after the opaque meshes at the far plane, so only the pixels they leave are shaded, and
+// only above the horizon: below it the clear colour (the horizon's) stands for the sky.
 // The gradient is complete 20 degrees above the horizon: a game camera looks down at the road,
 // so only the lowest part of the sky is ever on screen.
 const char* const kSkyVertex = R"(#version 300 es
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCamera;
+uniform float uBottom;  // lowest screen height (NDC) where the sky can show
 out vec3 vDirection;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, (gl_VertexID & 2) != 0 ? 1.0 : uBottom);
   vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
   // Scaled by w, the same at every corner, so it stays linear across the screen and near unit
   // length.
@@ -91,13 +95,15 @@ const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 iCenter;
 layout(location = 1) in vec2 iRadius;
 layout(location = 2) in float iOpacity;
+layout(location = 3) in vec2 iAxis;
 uniform mat4 uViewProjection;
 out vec2 vCorner;
 out float vOpacity;
 out vec3 vWorld;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
-  vec3 world = iCenter + vec3(corner.x * iRadius.x, 0.0, corner.y * iRadius.y);
+  vec2 along = iAxis * (corner.x * iRadius.x) + vec2(-iAxis.y, iAxis.x) * (corner.y * iRadius.y);
+  vec3 world = iCenter + vec3(along.x, 0.0, along.y);
   vCorner = corner;
   vOpacity = iOpacity;
   vWorld = world;
@@ -128,6 +134,19 @@ void SetVec2(GLuint program, const char* name, glm::vec2 v) {
 }
 void SetMat4(GLuint program, const char* name, const glm::mat4& m) {
   glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// The lowest NDC height at which a view direction points above the horizon: the sky quad
+// starts there. The up component of the direction through NDC (x, y) is linear in x and y.
+float HorizonBottom(const FrameView& view) {
+  auto up = [&](float x, float y) {
+    const glm::vec4 far = view.inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
+    return far.y - view.cameraPosition.y * far.w;
+  };
+  const float c = up(0.0f, 0.0f), a = up(1.0f, 0.0f) - c, b = up(0.0f, 1.0f) - c;
+  if (b <= 1e-6f * (std::abs(a) + std::abs(c) + 1e-6f)) return -1.0f;  // rolled or upside down
+  const float lowest = std::min(-(c + a) / b, -(c - a) / b);
+  return std::clamp(lowest - 0.01f, -1.0f, 1.0f);
 }
 
 // Streams `bytes` into an instance buffer, growing it when needed; orphaning the old storage
@@ -181,6 +200,7 @@ GlScenePass::GlScenePass() {
   InstanceAttribute(0, 3, sizeof(ShadowBlob), offsetof(ShadowBlob, center));
   InstanceAttribute(1, 2, sizeof(ShadowBlob), offsetof(ShadowBlob, radius));
   InstanceAttribute(2, 1, sizeof(ShadowBlob), offsetof(ShadowBlob, opacity));
+  InstanceAttribute(3, 2, sizeof(ShadowBlob), offsetof(ShadowBlob, axis));
   glBindVertexArray(0);
 }
 
@@ -249,8 +269,10 @@ void GlScenePass::DrawSky(const FrameView& view, RenderStats& stats) {
   SetVec3(skyProgram_, "uCamera", view.cameraPosition);
   SetVec3(skyProgram_, "uTop", view.skyTop);
   SetVec3(skyProgram_, "uHorizon", view.skyHorizon);
+  const float bottom = view.hasCamera ? HorizonBottom(view) : -1.0f;
+  glUniform1f(glGetUniformLocation(skyProgram_, "uBottom"), bottom);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glDepthFunc(GL_LESS);
   ++stats.drawCalls;
 }

@@ -5,32 +5,53 @@
 #include <string>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
+namespace {
+
+// The file's object, or an empty one when there is none (or it is not an object).
+nlohmann::json Read(const std::filesystem::path& file, bool& broken) {
+  broken = false;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return nlohmann::json::object();
+  std::ifstream in(file);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object()) {
+    broken = true;
+    return nlohmann::json::object();
+  }
+  return j;
+}
+
+}  // namespace
 
 bool LoadMuted(const std::filesystem::path& file) {
   if (file.empty()) return false;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return false;
-  std::ifstream in(file);
-  std::string line;
-  if (in && std::getline(in, line)) {
-    if (line == "muted=1") return true;
-    if (line == "muted=0") return false;
+  bool broken = false;
+  const nlohmann::json j = Read(file, broken);
+  auto muted = j.find("muted");
+  if (!broken && (muted == j.end() || muted->is_boolean())) {
+    return muted != j.end() && muted->get<bool>();
   }
-  std::fprintf(stderr, "settings: %s does not read \"muted=0\" or \"muted=1\"; sound stays on\n",
+  std::fprintf(stderr,
+               "settings: %s: expected an object with \"muted\": true or false; sound stays on\n",
                file.string().c_str());
   return false;
 }
 
 bool SaveMuted(const std::filesystem::path& file, bool muted) {
   if (file.empty()) return false;
+  bool broken = false;
+  nlohmann::json j = Read(file, broken);
+  j["muted"] = muted;
   std::error_code error;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
   std::filesystem::path temporary = file;
   temporary += ".tmp";
-  {
+  if (!error) {
     std::ofstream out(temporary, std::ios::trunc);
-    out << (muted ? "muted=1\n" : "muted=0\n");
+    out << j.dump(2) << '\n';
     out.flush();
     if (!out) error = std::make_error_code(std::errc::io_error);
   }

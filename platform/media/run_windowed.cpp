@@ -89,7 +89,8 @@ struct Session {
   }
 
   void RunInputStage() {
-    input->BeginFrame();
+    // An Input the World already had is started each frame by its owner, before this stage.
+    if (providedInput) input->BeginFrame();
     const glm::vec2 canvas = CanvasSizeNow();
     for (const PointerAction& a : actions) {
       switch (a.kind) {

@@ -26,7 +26,9 @@ struct WindowOptions {
 // services and draws at Stage::Draw; the earlier Screen and AudioDevice are provided again
 // when it returns. Each frame: events go into Input (at Stage::Input: the left button or the
 // first finger is the primary pointer unless it pressed a Button, the right button is the
-// secondary press, keys pressed), then World::Step with the measured frame time clamped to
+// secondary press, keys pressed; an Input of the World's own must be started each frame with
+// Input::BeginFrame by its owner, at Stage::Input before the window's step, which is added
+// when RunWindowed starts), then World::Step with the measured frame time clamped to
 // 1/20 s. F11 toggles fullscreen and M toggles mute; both are the window's own keys and do not
 // reach Input. While the window is minimised or out of focus the World is not stepped, so no
 // time passes. Returns 0 when closed, 1 when no window could be opened (said on stderr).

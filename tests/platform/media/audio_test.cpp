@@ -104,14 +104,27 @@ TEST_F(SdlAudioDummy, MutedPlaysNothing) {
 
 TEST(MuteSetting, RoundTripsAndReadsMissingOrBrokenFilesAsSoundOn) {
   media_test::TempFolder folder;
-  const auto file = folder.path() / "settings" / "mute.txt";
+  const auto file = folder.path() / "settings" / "settings.json";
   EXPECT_FALSE(LoadMuted(file));
   EXPECT_TRUE(SaveMuted(file, true));
   EXPECT_TRUE(LoadMuted(file));
   EXPECT_TRUE(SaveMuted(file, false));
   EXPECT_FALSE(LoadMuted(file));
-  std::ofstream(file) << "loud\n";
-  EXPECT_FALSE(LoadMuted(file));
+  for (const char* broken : {"loud\n", "[true]", "{\"muted\": 1}"}) {
+    std::ofstream(file) << broken;
+    EXPECT_FALSE(LoadMuted(file)) << broken;
+  }
+}
+
+TEST(MuteSetting, KeepsTheFileOtherSettings) {
+  media_test::TempFolder folder;
+  const auto file = folder.path() / "settings.json";
+  std::ofstream(file) << R"({"fullscreen": true, "muted": false})";
+  EXPECT_TRUE(SaveMuted(file, true));
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"fullscreen\": true"), std::string::npos) << text;
+  EXPECT_TRUE(LoadMuted(file));
 }
 
 }  // namespace

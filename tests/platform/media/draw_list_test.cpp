@@ -157,6 +157,26 @@ TEST(DrawList, OneShadowPerMovingModelOnTheSurfaceBelow) {
   EXPECT_TRUE(list.shadows.empty());
 }
 
+// A model turned 45 degrees keeps a blob of its own footprint, turned with it, not one around
+// the wider square that holds it.
+TEST(DrawList, ShadowFollowsTheModelsHeading) {
+  World world;
+  AddMesh(world, "Ground", Shape::Plane, {}, {50, 1, 50});
+  Object& truck = world.CreateObject("Truck");
+  AddMesh(world, "Body", Shape::Box, {0, 1, 0}, {2, 1, 6}, &truck);
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  truck.node().SetEulerAngles({0, 45, 0});
+  builder.Build(world, list);
+  ASSERT_EQ(list.shadows.size(), 1u);
+  const ShadowBlob& b = list.shadows[0];
+  EXPECT_NEAR(b.radius.x, 0.6f * 2 + 0.1f, 1e-3);
+  EXPECT_NEAR(b.radius.y, 0.6f * 6 + 0.1f, 1e-3);
+  EXPECT_NEAR(std::abs(b.axis.x), std::sqrt(0.5f), 1e-3);
+  EXPECT_NEAR(glm::length(glm::vec2(b.center.x, b.center.z)), 0.0f, 1e-3);
+}
+
 TEST(DrawList, ShadowFadesWithHeight) {
   World world;
   AddMesh(world, "Ground", Shape::Plane, {}, {50, 1, 50});

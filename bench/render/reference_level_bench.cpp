@@ -1,0 +1,82 @@
+// The reference level (content/scenes, scene index 1) drawn offscreen at 540x960 while the
+// headless game plays it with the autoplay driver: the whole game steps, then the frame is drawn
+// and finished. When the run ends the level is loaded again, outside the timing.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/autoplay.h"
+#include "app/runtime.h"
+#include "platform/media/offscreen_renderer.h"
+#include "platform/scene/content.h"
+
+namespace {
+
+constexpr int kReferenceLevel = 1;
+
+void BM_RenderReferenceLevel(benchmark::State& state) {
+  setenv("LP_NUM_THREADS", "2", 0);
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("courier-bench-render-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::remove(dir / "store.db");
+  std::string error, notice;
+  courier::RuntimeOptions options;
+  options.storeFile = dir / "store.db";
+  auto runtime = courier::Runtime::Create(options, error, notice);
+  if (!runtime) {
+    state.SkipWithError(("no store: " + error).c_str());
+    return;
+  }
+  platform::Problems problems;
+  auto content =
+      platform::Content::Open(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
+  if (problems.empty()) problems = content->CheckAll();
+  if (!problems.empty()) {
+    state.SkipWithError(problems.front().ToString().c_str());
+    return;
+  }
+  runtime->UseContent(std::move(content));
+  platform::World& world = runtime->world();
+  world.log().SetSink([](std::string_view) {});
+  courier::Autoplay autoplay(world);
+  world.AddSystem(platform::Stage::Input, [&autoplay](platform::World&) { autoplay.Decide(); });
+  platform::OffscreenOptions o;
+  o.provideScreen = false;
+  auto recorder = platform::AttachOffscreenRenderer(world, o);
+  if (!recorder) {
+    state.SkipWithError("no offscreen GL context");
+    return;
+  }
+  world.LoadSceneNow(kReferenceLevel);
+  for (int i = 0; i < 120; ++i) world.Step(1.0 / 60);
+  recorder->Finish();
+  int maxDrawCalls = 0, objects = 0;
+  for (auto _ : state) {
+    if (autoplay.finished()) {
+      state.PauseTiming();
+      world.SetTimeScale(1.0f);
+      world.LoadSceneNow(kReferenceLevel);
+      state.ResumeTiming();
+    }
+    world.Step(1.0 / 60);
+    recorder->Finish();
+    maxDrawCalls = std::max(maxDrawCalls, recorder->stats().drawCalls);
+  }
+  for (const auto& obj : world.objects()) objects += obj ? 1 : 0;
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["maxDrawCalls"] = maxDrawCalls;
+  state.counters["objects"] = objects;
+  state.counters["instances"] = recorder->stats().meshInstances;
+  recorder.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RenderReferenceLevel)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+
+}  // namespace

@@ -158,5 +158,16 @@ TEST_F(ReferenceLevelRender, CaptureAtMultiplierFiveIsFiveTimesTheSize) {
   EXPECT_EQ(PngSize(folder / "big.png"), glm::ivec2(5 * kWidth, 5 * kHeight));
 }
 
+TEST_F(ReferenceLevelRender, HotkeysSaveNamedScreenshotsAtOneAndFiveTimesTheScreen) {
+  StartDrawing();
+  game.PressKey(platform::Key::G);
+  game.PressKey(platform::Key::H);
+  game.Step();
+  EXPECT_EQ(PngSize(folder / "Courier_ScreenShot-540X960-0.png"), glm::ivec2(kWidth, kHeight));
+  EXPECT_EQ(PngSize(folder / "Courier_HIGH_ScreenShot-540X960-1.png"),
+            glm::ivec2(5 * kWidth, 5 * kHeight));
+  EXPECT_EQ(game.store().GetInt("number", 0), 2);
+}
+
 }  // namespace
 }  // namespace courier

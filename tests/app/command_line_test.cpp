@@ -29,11 +29,25 @@ Result Courier(const std::string& args) {
   return r;
 }
 
-std::filesystem::path Temp(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("courier-cli-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  return dir / name;
+std::filesystem::path TempFolder() {
+  return std::filesystem::temp_directory_path() / ("courier-cli-" + std::to_string(getpid()));
 }
+
+std::filesystem::path Temp(const std::string& name) {
+  std::filesystem::create_directories(TempFolder());
+  return TempFolder() / name;
+}
+
+// Removes the stores, scripts and dumps of this run when the tests end.
+class TempCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(TempFolder(), ec);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kCleanup =
+    ::testing::AddGlobalTestEnvironment(new TempCleanup);
 
 const std::string kFixtures = std::string(COURIER_SOURCE_DIR) + "/tests/scenes/app/";
 

@@ -24,14 +24,6 @@ void ShopBuyCoins::Validate(std::vector<std::string>& problems) const {
   }
 }
 
-// A tile on a page that is hidden when the scene opens has its first frame only when the page
-// is first shown, and a press in that frame's input would find no price and get the item for
-// nothing. So the price is registered already at creation, when the wallet keeper (earlier in
-// the scene) is registered; the first frame then finds it stored and changes nothing.
-void ShopBuyCoins::OnCreated() {
-  RegisterPrice();
-}
-
 void ShopBuyCoins::OnStart() {
   RegisterPrice();
   PriceLabel(node())->SetText(std::to_string(coins));

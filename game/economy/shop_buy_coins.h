@@ -18,7 +18,6 @@ class ShopBuyCoins final : public platform::Behaviour {
   GunNames gunName = GunNames::M1911;
   EnemyNames enemyName = EnemyNames::GRAVESOUL;
 
-  void OnCreated() override;
   void OnStart() override;
 
   void Validate(std::vector<std::string>& problems) const override;

@@ -21,6 +21,14 @@ class CoinWallet : public ::testing::Test {
     game.Load(0);
     game.Step();
   }
+  // Tiles register their prices on their first frame, when their page is first shown.
+  void VisitAndOpenBothPages() {
+    Visit();
+    game.world().CallOperation(game.At("Ui"), "ShopWeaponButton", {});
+    game.Step();
+    game.world().CallOperation(game.At("Ui"), "ShopCharacterButton", {});
+    game.Step();
+  }
   int32_t Coins() { return game.store().GetInt("Coins", -1); }
   std::string CoinLabel() { return game.Get<platform::TextLabel>("Canvas/Coins").text(); }
   GameFixture game;
@@ -77,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(GameData, CoinWalletChange,
                                                       std::numeric_limits<int32_t>::max()}));
 
 TEST_F(CoinWallet, TheFirstRegisteredPriceStays) {
-  Visit();
+  VisitAndOpenBothPages();
   GameData& data = *GameData::Instance;
   data.SetGunBuyCoins("BENELLI_M4", 999);  // a tile registered 300 on its first frame
   EXPECT_EQ(data.GetGunBuyCoins("BENELLI_M4"), 300);
@@ -90,7 +98,7 @@ TEST_F(CoinWallet, TheFirstRegisteredPriceStays) {
 }
 
 TEST_F(CoinWallet, SelectionsAndLocksLiveUnderTheirKeys) {
-  Visit();
+  VisitAndOpenBothPages();
   GameData& data = *GameData::Instance;
   EXPECT_EQ(data.GetGun(), 0);
   EXPECT_EQ(data.GetEnemy(), 0);

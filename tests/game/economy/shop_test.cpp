@@ -56,18 +56,20 @@ TEST_F(ShopTest, FreshStoreFirstVisitHidesNoLockAndShowsTheFirstGun) {
 TEST_F(ShopTest, TilesRegisterTheFirstPriceButShowTheirOwn) {
   game.store().SetInt("Gun_Coin_UZI", 50);
   Visit();
-  // Prices are stored on arrival, even for the pages not shown yet.
-  EXPECT_EQ(game.store().GetInt("Gun_Coin_UZI", -1), 50);
-  EXPECT_EQ(game.store().GetInt("Gun_Coin_AK47", -1), 400);
-  EXPECT_EQ(game.store().GetInt("Enemy_Coin_GRAVESOUL", -1), 100);
-  EXPECT_EQ(game.store().GetInt("Enemy_Coin_SLAUGHTER", -1), 350);
-  EXPECT_FALSE(game.store().HasKey("Gun_Coin_M107"));
+  // A tile registers on its first frame, which comes when its page is first shown.
+  EXPECT_FALSE(game.store().HasKey("Gun_Coin_AK47"));
   Ui().ShopWeaponButton();
   game.Step();
+  EXPECT_EQ(game.store().GetInt("Gun_Coin_UZI", -1), 50);
+  EXPECT_EQ(game.store().GetInt("Gun_Coin_AK47", -1), 400);
+  EXPECT_EQ(game.store().GetInt("Enemy_Coin_GRAVESOUL", -1), 100) << "the M1911 tile's default";
+  EXPECT_FALSE(game.store().HasKey("Gun_Coin_M107"));
   EXPECT_EQ(Label(kGuns + "1/Lock/Price"), "200");
   Ui().ShopCharacterButton();
   game.Step();
   EXPECT_EQ(Label(kCharacters + "0/Lock/Price"), "50");
+  EXPECT_EQ(game.store().GetInt("Enemy_Coin_GRAVESOUL", -1), 100) << "the first price stays";
+  EXPECT_EQ(game.store().GetInt("Enemy_Coin_SLAUGHTER", -1), 350);
 }
 
 struct BuyCase {
@@ -96,6 +98,7 @@ TEST_P(ShopBuy, BuysOnlyWhatIsNotOwnedAndAffordable) {
   } else {
     Ui().ShopWeaponButton();
   }
+  game.Step();  // the page's tiles register their prices on their first frame
   const bool lockShownBefore = LockShown(tile);
 
   EXPECT_TRUE(game.Get<platform::Button>(tile).Click());
@@ -120,8 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BuyCase{"anyNonZeroLockIsOwned", false, 3, 2, 1000, false, 1000, false},
                       BuyCase{"lockZeroIsNotOwned", false, 2, 0, 300, true, 0, false},
                       BuyCase{"character", true, 1, std::nullopt, 500, true, 400, false},
-                      BuyCase{"characterChargedTheStoredPrice", true, 0, std::nullopt, 80, false,
-                              80, true},
+                      // Opened first, the character page's own tile prices GRAVESOUL.
+                      BuyCase{"characterPricedByTheFirstTileShown", true, 0, std::nullopt, 80, true,
+                              30, false},
                       BuyCase{"characterOwned", true, 6, 1, 50, false, 50, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -149,6 +153,8 @@ TEST_F(ShopTest, OwnedItemsShowNoLockOnArrival) {
 
 TEST_F(ShopTest, CloseButtonHidesTheNotEnoughPanel) {
   Visit();
+  Ui().ShopWeaponButton();
+  game.Step();
   game.store().SetInt("Coins", 10);
   Selection().BuyGunButton(5);
   ASSERT_TRUE(Shown("Canvas/NotEnough"));

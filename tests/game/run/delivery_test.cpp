@@ -49,6 +49,9 @@ TEST_P(DeliveryThrow, RidersThrowWhileTouchingAndAllStopOnLeaving) {
   EXPECT_EQ(game.LogCount("paper deliver"), 1);
   for (int r = 0; r < kRiders; ++r) EXPECT_EQ(Throwing(r), r < c.throwers) << "rider " << r;
 
+  // Every rider is throwing as the vehicle leaves, the sixth included even at point 1, so that
+  // leaving must stop all six.
+  game.Get<platform::Animator>("Rig/Riders/Rider5").SetBool("throwRight", true);
   DriveTo(kAway);
   for (int r = 0; r < kRiders; ++r) EXPECT_FALSE(Throwing(r)) << "rider " << r;
 }

@@ -92,6 +92,24 @@ TEST_F(Stairs, ALandedBlockSitsOneAboveItsStepAndRaisesTheStack) {
   EXPECT_EQ(game.audio().CountOf("coins"), coins + 1);
 }
 
+TEST_F(Stairs, ALandedBlockThatTouchesAnotherStepLandsThereToo) {
+  LoadMoney(3);
+  const platform::Ref<platform::Object> lowest = &stockPlacement().child(0)->object();
+  DriveTo(kStairStart);
+  for (int frame = 0; frame < 300 && game.LogCount("stock entered step") == 0; ++frame) {
+    game.Step();
+  }
+  ASSERT_EQ(game.LogCount("stock entered step"), 1);
+  game.world().SetTimeScale(0);  // hold the stack still; contacts still arrive
+  const float height = stockPlacement().position().y;
+  lowest->node().SetPosition(game.At("StepC").node().position());
+  game.Step();
+  EXPECT_EQ(game.LogCount("stock entered step"), 2);
+  EXPECT_FALSE(Active("StepC"));
+  ExpectNear(lowest->node().position(), game.At("StepC").node().position() + glm::vec3(0, 1, 0));
+  EXPECT_NEAR(stockPlacement().position().y, height + 0.15f, 1e-4f);
+}
+
 TEST_F(Stairs, StairStartDetachesBothStacksAndTheMoneySlidesOnScaledTime) {
   LoadMoney(3);
   DriveTo(kStairStart);
@@ -144,17 +162,26 @@ TEST_F(Stairs, GroundSchedulesAMoneyEffectAndEnablesTheFollowerEveryTime) {
   EXPECT_EQ(RootsNamed("MoneyEffect"), 2);
 }
 
-TEST_F(Stairs, SecondaryPointerReloadsTheLevelUnfrozen) {
-  const platform::Ref<platform::Object> before = &vehicle().object();
-  DriveTo(kParcels[0]);
-  game.world().SetTimeScale(0);  // as after a failure
-  game.PressSecondary();
-  game.Step(2);
-  EXPECT_FALSE(before);
-  EXPECT_EQ(game.world().activeSceneIndex(), 0);
-  EXPECT_FLOAT_EQ(game.world().timeScale(), 1.0f);
-  EXPECT_TRUE(vehicle().boxList.empty());
-  EXPECT_EQ(Vehicle::instance.get(), &vehicle());
+TEST_F(Stairs, SecondaryPointerReloadsTheLevelUnfrozenInStairModeOrNot) {
+  for (const bool stairMode : {false, true}) {
+    const platform::Ref<platform::Object> before = &vehicle().object();
+    if (stairMode) {
+      LoadMoney(1);
+      DriveTo(kStairStart);
+      ASSERT_TRUE(vehicle().isStep);
+    } else {
+      DriveTo(kParcels[0]);
+    }
+    game.world().SetTimeScale(0);  // as after a failure
+    game.PressSecondary();
+    game.Step(2);
+    EXPECT_FALSE(before) << "stair mode " << stairMode;
+    EXPECT_EQ(game.world().activeSceneIndex(), 0);
+    EXPECT_FLOAT_EQ(game.world().timeScale(), 1.0f);
+    EXPECT_TRUE(vehicle().boxList.empty());
+    EXPECT_FALSE(vehicle().isStep);
+    EXPECT_EQ(Vehicle::instance.get(), &vehicle());
+  }
 }
 
 }  // namespace

@@ -137,7 +137,12 @@ void World::OnComponentRemoved(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
   if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
-  std::erase(unstarted_, b);
+  if (inFirstFrames_) {
+    // The pass walks unstarted_ by index: leave a null rather than shift the rest.
+    std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
+  } else {
+    std::erase(unstarted_, b);
+  }
   std::erase(batchCreated_, b);
   needsCompact_ = true;
 }
@@ -184,19 +189,18 @@ void World::Step(double unscaledSeconds) {
 }
 
 void World::RunFirstFrames() {
-  // Index loop: a first-frame callback may create behaviours, which join this pass.
-  for (size_t i = 0; i < unstarted_.size();) {
+  // Index loop: a first-frame callback may create behaviours, which join this pass; started and
+  // removed ones leave nulls, so the indices stay put until the pass ends.
+  inFirstFrames_ = true;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
     Behaviour* b = unstarted_[i];
-    if (!b->isActiveAndEnabled()) {
-      ++i;
-      continue;
-    }
-    unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!b || !b->isActiveAndEnabled()) continue;
+    unstarted_[i] = nullptr;
     b->started_ = true;
-    Ref<Behaviour> alive(b);
     b->OnStart();
-    (void)alive;
   }
+  inFirstFrames_ = false;
+  std::erase(unstarted_, nullptr);
 }
 
 void World::RunUpdates() {

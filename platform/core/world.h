@@ -152,6 +152,7 @@ class World {
   std::vector<Behaviour*> batchCreated_;
   std::vector<Ref<Object>> endOfFrame_;
   int batchDepth_ = 0;
+  bool inFirstFrames_ = false;
   bool needsCompact_ = false;
 
   Scheduler scheduler_;

@@ -1,7 +1,5 @@
 #include <sys/wait.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +7,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -29,25 +29,11 @@ Result Courier(const std::string& args) {
   return r;
 }
 
-std::filesystem::path TempFolder() {
-  return std::filesystem::temp_directory_path() / ("courier-cli-" + std::to_string(getpid()));
-}
-
+// One folder for the stores, scripts and dumps of this run, removed when the program ends.
 std::filesystem::path Temp(const std::string& name) {
-  std::filesystem::create_directories(TempFolder());
-  return TempFolder() / name;
+  static const courier::testing::TempDir folder;
+  return folder.path() / name;
 }
-
-// Removes the stores, scripts and dumps of this run when the tests end.
-class TempCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(TempFolder(), ec);
-  }
-};
-[[maybe_unused]] ::testing::Environment* const kCleanup =
-    ::testing::AddGlobalTestEnvironment(new TempCleanup);
 
 const std::string kFixtures = std::string(COURIER_SOURCE_DIR) + "/tests/scenes/app/";
 

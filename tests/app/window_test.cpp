@@ -1,6 +1,4 @@
 // The game in a real window (on a virtual X display), played by synthetic pointer events.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "app/runtime.h"
@@ -10,6 +8,7 @@
 #include "platform/media/run_windowed.h"
 #include "platform/media/synthetic_events.h"
 #include "platform/store/sqlite_store.h"
+#include "tests/common/temp_dir.h"
 
 namespace courier {
 namespace {
@@ -24,9 +23,8 @@ glm::vec2 WindowPointOf(const platform::Object& button) {
 }
 
 TEST(Window, DriveUntilAParcelIsPickedUpThenRetryAfterTheCrashThenClose) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("courier-window-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const courier::testing::TempDir folder;
+  const std::filesystem::path& dir = folder.path();
   RuntimeOptions options;
   options.storeFile = dir / "store.db";
   std::string error, notice;
@@ -97,8 +95,6 @@ TEST(Window, DriveUntilAParcelIsPickedUpThenRetryAfterTheCrashThenClose) {
   EXPECT_FALSE(written.empty());
   EXPECT_EQ(reopened.store->All(), written);
   EXPECT_TRUE(reopened.store->HasKey("LevelClearedCount"));
-  reopened.store.reset();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "tests/common/game_fixture.h"
 
-#include <unistd.h>
-#include <atomic>
-
 #include <gtest/gtest.h>
 
 namespace courier::testing {
@@ -11,31 +8,18 @@ std::filesystem::path FixturePath(std::string_view relative) {
   return std::filesystem::path(COURIER_SOURCE_DIR) / "tests" / "scenes" / relative;
 }
 
-namespace {
-std::filesystem::path FreshFolder() {
-  static std::atomic<int> counter{0};
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("courier-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-}  // namespace
-
-GameFixture::GameFixture() : dir_(FreshFolder()) {
+GameFixture::GameFixture() {
   std::string error, notice;
   RuntimeOptions options;
-  options.storeFile = dir_ / "store.db";
+  options.storeFile = dir_.path() / "store.db";
   runtime_ = Runtime::Create(options, error, notice);
   if (!runtime_) Fail("no store: " + error);
   world().log().SetSink([this](std::string_view line) { log_.emplace_back(line); });
 }
 
-GameFixture::~GameFixture() {
-  runtime_.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
+// The runtime goes first (it is declared after the folder), closing the store before the
+// folder is removed.
+GameFixture::~GameFixture() = default;
 
 void GameFixture::Fail(const std::string& why) {
   ADD_FAILURE() << why;
@@ -43,7 +27,7 @@ void GameFixture::Fail(const std::string& why) {
 }
 
 std::filesystem::path GameFixture::storeFile() const {
-  return dir_ / "store.db";
+  return dir_.path() / "store.db";
 }
 
 void GameFixture::UseScenes(const std::vector<std::string>& files) {

@@ -7,6 +7,7 @@
 
 #include "app/runtime.h"
 #include "platform/core/world.h"
+#include "tests/common/temp_dir.h"
 
 namespace courier::testing {
 
@@ -57,7 +58,7 @@ class GameFixture {
 
  private:
   static void Fail(const std::string& why);
-  std::filesystem::path dir_;
+  TempDir dir_;
   std::unique_ptr<Runtime> runtime_;
   std::vector<std::string> log_;
 };

@@ -12,29 +12,11 @@
 #include "platform/core/world.h"
 #include "platform/media/frame_image.h"
 #include "platform/scene/content.h"
+#include "tests/common/temp_dir.h"
 
 namespace media_test {
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "courier-media-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    path_ = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = courier::testing::TempDir;
 
 // A World with fixture scene tests/scenes/<relative> loaded; problems of the file fail the test.
 class SceneWorld {

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "platform/store/sqlite_store.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
+using courier::testing::TempDir;
 using platform::OpenStore;
 using platform::SqliteStore;
-using store_test::TempDir;
 
 std::string Key(int round, int32_t i) {
   return "round" + std::to_string(round) + "/" + std::to_string(i);

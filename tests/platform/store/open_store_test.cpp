@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "platform/store/sqlite_store.h"
-#include "tests/platform/store/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using courier::testing::ReadBytes;
+using courier::testing::TempDir;
+using courier::testing::WriteBytes;
 using platform::OpenStore;
 using platform::SqliteStore;
-using store_test::ReadBytes;
-using store_test::TempDir;
-using store_test::WriteBytes;
 using testing::HasSubstr;
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "\"" + s + "\"".

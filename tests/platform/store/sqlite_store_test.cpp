@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/store/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
+using courier::testing::TempDir;
 using platform::SqliteStore;
-using store_test::TempDir;
 using namespace std::string_literals;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();

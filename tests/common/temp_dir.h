@@ -7,14 +7,14 @@
 #include <iterator>
 #include <string>
 
-namespace store_test {
+namespace courier::testing {
 
-// A fresh directory per test, removed afterwards.
+// A fresh directory per test (mkdtemp, so parallel test programs never share one), removed
+// afterwards.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "courier-store-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "courier-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
     path_ = pattern;
   }
@@ -49,4 +49,4 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
   ASSERT_TRUE(out.good()) << "cannot write " << file;
 }
 
-}  // namespace store_test
+}  // namespace courier::testing

@@ -21,8 +21,7 @@ std::filesystem::path DefaultStoreFile() {
 
 std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::path& folder) {
   platform::Problems problems;
-  std::unique_ptr<platform::Content> content = platform::Content::Open(folder, problems);
-  if (problems.empty()) problems = content->CheckAll();
+  std::unique_ptr<platform::Content> content = platform::Content::OpenChecked(folder, problems);
   for (const platform::Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
   if (!problems.empty()) return nullptr;
   return content;

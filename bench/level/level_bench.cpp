@@ -43,9 +43,8 @@ struct Game {
       std::exit(1);
     }
     platform::Problems problems;
-    auto content =
-        platform::Content::Open(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
-    if (problems.empty()) problems = content->CheckAll();
+    auto content = platform::Content::OpenChecked(
+        std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
     for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
     if (!problems.empty()) std::exit(1);
     runtime->UseContent(std::move(content));

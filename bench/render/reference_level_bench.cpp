@@ -34,9 +34,8 @@ void BM_RenderReferenceLevel(benchmark::State& state) {
     return;
   }
   platform::Problems problems;
-  auto content =
-      platform::Content::Open(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
-  if (problems.empty()) problems = content->CheckAll();
+  auto content = platform::Content::OpenChecked(
+      std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
   if (!problems.empty()) {
     state.SkipWithError(problems.front().ToString().c_str());
     return;

@@ -94,6 +94,13 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
   return c;
 }
 
+std::unique_ptr<Content> Content::OpenChecked(const std::filesystem::path& folder,
+                                              Problems& problems) {
+  std::unique_ptr<Content> content = Open(folder, problems);
+  if (problems.empty()) problems = content->CheckAll();
+  return content;
+}
+
 std::unique_ptr<Content> Content::FromScenes(const std::vector<std::filesystem::path>& files,
                                              const std::filesystem::path& templatesFolder) {
   std::unique_ptr<Content> c(

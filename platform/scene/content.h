@@ -24,6 +24,10 @@ class Content final : public SceneHost {
   // Reads game.json and scenes.json of a content folder. Problems of those two files go to
   // `problems`; the scenes themselves are checked by CheckAll.
   static std::unique_ptr<Content> Open(const std::filesystem::path& folder, Problems& problems);
+  // Open, then, when the two files are sound, CheckAll: the content ready to play when
+  // `problems` stays empty.
+  static std::unique_ptr<Content> OpenChecked(const std::filesystem::path& folder,
+                                              Problems& problems);
   // A content of the given scene files as numbered scenes 0, 1, ... (tests and fixtures), with
   // templates from `templatesFolder`.
   static std::unique_ptr<Content> FromScenes(const std::vector<std::filesystem::path>& files,

@@ -31,8 +31,8 @@ TEST(Window, DriveUntilAParcelIsPickedUpThenRetryAfterTheCrashThenClose) {
   auto runtime = Runtime::Create(options, error, notice);
   ASSERT_NE(runtime, nullptr) << error;
   platform::Problems problems;
-  runtime->UseContent(
-      platform::Content::Open(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
+  runtime->UseContent(platform::Content::OpenChecked(
+      std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
   ASSERT_TRUE(problems.empty());
   platform::World& world = runtime->world();
   world.LoadSceneNow(0);

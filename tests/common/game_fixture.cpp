@@ -42,8 +42,7 @@ void GameFixture::UseScenes(const std::vector<std::string>& files) {
 
 void GameFixture::UseContent(const std::filesystem::path& folder) {
   platform::Problems problems;
-  auto content = platform::Content::Open(folder, problems);
-  if (problems.empty()) problems = content->CheckAll();
+  auto content = platform::Content::OpenChecked(folder, problems);
   for (const auto& p : problems) ADD_FAILURE() << p.ToString();
   if (!problems.empty()) Fail("the content has problems");
   runtime_->UseContent(std::move(content));

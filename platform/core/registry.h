@@ -86,8 +86,7 @@ struct OpArg {
 
 struct OpDef {
   std::string name;
-  FieldKind argKind = FieldKind::Bool;  // meaningful only when arity is 1
-  int arity = 0;
+  int arity = 0;  // 0, or 1 for an operation that takes the caller's argument
   std::function<void(Component&, const OpArg&)> invoke;
 };
 
@@ -224,17 +223,6 @@ Arg ReadArg(const OpArg& a) {
   else
     return a.s;
 }
-template <class Arg>
-constexpr FieldKind ArgKind() {
-  if constexpr (std::is_same_v<Arg, int32_t>)
-    return FieldKind::Int;
-  else if constexpr (std::is_same_v<Arg, float>)
-    return FieldKind::Float;
-  else if constexpr (std::is_same_v<Arg, bool>)
-    return FieldKind::Bool;
-  else
-    return FieldKind::String;
-}
 }  // namespace detail
 
 template <class T>
@@ -280,16 +268,16 @@ class ClassBuilder {
   }
   template <class R, class Owner>
   ClassBuilder& Op(std::string name, R (Owner::*fn)()) {
-    def_.ops.push_back({std::move(name), FieldKind::Bool, 0,
-                        [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); }});
+    def_.ops.push_back(
+        {std::move(name), 0, [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
   template <class R, class Owner, class Arg>
   ClassBuilder& Op(std::string name, R (Owner::*fn)(Arg)) {
     using A = std::remove_cvref_t<Arg>;
-    def_.ops.push_back(
-        {std::move(name), detail::ArgKind<A>(), 1,
-         [fn](Component& c, const OpArg& a) { (static_cast<C&>(c).*fn)(detail::ReadArg<A>(a)); }});
+    def_.ops.push_back({std::move(name), 1, [fn](Component& c, const OpArg& a) {
+                          (static_cast<C&>(c).*fn)(detail::ReadArg<A>(a));
+                        }});
     return *this;
   }
   operator ClassDef() { return std::move(def_); }

@@ -49,7 +49,16 @@ std::vector<std::string> CheckButton(const Button& button) {
   const Object& t = button.targetObject();
   for (const auto& c : t.components()) {
     const ClassDef* cls = Registry::Global().ClassOf(*c);
-    if (cls && cls->FindOp(button.onClick)) return problems;
+    const OpDef* op = cls ? cls->FindOp(button.onClick) : nullptr;
+    if (!op) continue;
+    // An operation that takes a value needs one from the button, and one that takes none must
+    // not be given one: otherwise the press would act on a value nobody chose.
+    if (op->arity == 1 && !button.hasArgument) {
+      problems.push_back("hasArgument: \"" + button.onClick + "\" takes an argument; set it");
+    } else if (op->arity == 0 && button.hasArgument) {
+      problems.push_back("hasArgument: \"" + button.onClick + "\" takes no argument");
+    }
+    return problems;
   }
   problems.push_back("onClick: no operation \"" + button.onClick + "\" on @" + t.path());
   return problems;

@@ -105,7 +105,7 @@ TEST(ButtonClick, SurvivesAnOperationThatDestroysTheButton) {
   EXPECT_FALSE(listened);
 }
 
-TEST(CheckButton, ReportsAMissingOperationWithTheTargetPath) {
+TEST(CheckButton, ReportsAMissingOperationOrAMismatchedArgument) {
   World world;
   Object& canvas = world.CreateObject("Canvas");
   Object& panel = world.CreateObject("Panel", &canvas);
@@ -117,8 +117,24 @@ TEST(CheckButton, ReportsAMissingOperationWithTheTargetPath) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0], "onClick: no operation \"Retry\" on @Canvas/Panel");
 
-  button.onClick = "Take";
-  EXPECT_TRUE(CheckButton(button).empty());
+  struct Case {
+    const char* op;
+    bool hasArgument;
+    const char* problem;  // empty: none
+  };
+  for (const Case& c : {Case{"Take", true, ""}, Case{"Plain", false, ""},
+                        Case{"Take", false, "hasArgument: \"Take\" takes an argument; set it"},
+                        Case{"Plain", true, "hasArgument: \"Plain\" takes no argument"}}) {
+    button.onClick = c.op;
+    button.hasArgument = c.hasArgument;
+    const std::vector<std::string> found = CheckButton(button);
+    if (*c.problem) {
+      ASSERT_EQ(found.size(), 1u) << c.op;
+      EXPECT_EQ(found[0], c.problem);
+    } else {
+      EXPECT_TRUE(found.empty()) << c.op << ": " << (found.empty() ? "" : found[0]);
+    }
+  }
 }
 
 }  // namespace

@@ -110,7 +110,6 @@ Object& SceneBuilder::BuildObject(const json& j, const std::string& ptr, Object*
   if (!made) made = &world_.CreateObject(name, parent);
   Object& o = *made;
   o.SetName(name);
-  built_.emplace_back(&o);
   if (!parent) roots_.push_back(&o);
 
   if (auto v = j.find("tag"); v != j.end()) {

@@ -24,7 +24,6 @@ class SceneBuilder {
   Object& BuildObject(const nlohmann::json& j, const std::string& pointer, Object* parent);
   // Sets every field of the components built so far and runs their checks.
   void Finish();
-  [[nodiscard]] const std::vector<Object*>& roots() const { return roots_; }
 
  private:
   struct Pending {
@@ -43,7 +42,6 @@ class SceneBuilder {
   std::string file_;
   Problems& problems_;
   std::vector<Object*> roots_;
-  std::vector<Ref<Object>> built_;
   std::vector<Pending> pending_;
 };
 

@@ -1,8 +1,11 @@
 #include "app/content_loading.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+
+#include "game/flow/level_sequence_rule.h"
 
 namespace courier {
 
@@ -19,9 +22,19 @@ std::filesystem::path DefaultStoreFile() {
          "store.db";
 }
 
+std::unique_ptr<platform::Content> OpenGameContent(const std::filesystem::path& folder,
+                                                   platform::Problems& problems) {
+  std::unique_ptr<platform::Content> content = platform::Content::Open(folder, problems);
+  const bool listRead = std::none_of(problems.begin(), problems.end(),
+                                     [&](const auto& p) { return p.file == content->listFile(); });
+  if (listRead) game::CheckLevelSequence(*content, problems);
+  if (problems.empty()) problems = content->CheckAll();
+  return content;
+}
+
 std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::path& folder) {
   platform::Problems problems;
-  std::unique_ptr<platform::Content> content = platform::Content::OpenChecked(folder, problems);
+  std::unique_ptr<platform::Content> content = OpenGameContent(folder, problems);
   for (const platform::Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
   if (!problems.empty()) return nullptr;
   return content;

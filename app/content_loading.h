@@ -12,6 +12,11 @@ namespace courier {
 // The user's store file: $XDG_DATA_HOME/courier/store.db, else ~/.local/share/courier/store.db.
 [[nodiscard]] std::filesystem::path DefaultStoreFile();
 
+// Opens a content folder of the game and checks it: the engine's checks of every scene and
+// template, and the game's rules on the scene list. Ready to play when `problems` stays empty.
+[[nodiscard]] std::unique_ptr<platform::Content> OpenGameContent(
+    const std::filesystem::path& folder, platform::Problems& problems);
+
 // Opens and checks a content folder, printing every problem to stderr. Null when there was any:
 // a broken scene never half-runs.
 [[nodiscard]] std::unique_ptr<platform::Content> OpenCheckedContent(

@@ -5,12 +5,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/classes.h"
 #include "app/content_loading.h"
 #include "app/headless.h"
 #include "app/tools.h"
 #include "app/windowed.h"
 
 int main(int argc, char** argv) {
+  courier::RegisterClasses();
   CLI::App app{"Courier: hold to drive, deliver, and keep clear of traffic."};
   app.require_subcommand(0, 1);
 

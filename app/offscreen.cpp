@@ -1,7 +1,7 @@
 #include "app/offscreen.h"
 
 #include "app/runtime.h"
-#include "platform/media/offscreen_renderer.h"
+#include "platform/device/offscreen_renderer.h"
 
 namespace courier {
 namespace {

@@ -1,5 +1,7 @@
 #include "app/runtime.h"
 
+#include "app/classes.h"
+
 #include "platform/store/sqlite_store.h"
 
 namespace courier {
@@ -17,6 +19,7 @@ std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::str
 
 Runtime::Runtime(std::unique_ptr<platform::Store> store, const RuntimeOptions& options)
     : store_(std::move(store)) {
+  RegisterClasses();
   screen_.SetSize(options.screenWidth, options.screenHeight);
   world_.Provide<platform::Store>(store_.get());
   world_.Provide<platform::Input>(&input_);

@@ -13,7 +13,7 @@ int RunCheck(const std::filesystem::path& path) {
   platform::Problems problems;
   std::unique_ptr<platform::Content> content;
   if (std::filesystem::is_directory(path)) {
-    content = platform::Content::Open(path, problems);
+    content = OpenGameContent(path, problems);
   } else if (std::filesystem::is_regular_file(path)) {
     // A scene file in content/scenes/ uses the templates of content/templates/.
     std::filesystem::path templates = path.parent_path() / "templates";
@@ -25,7 +25,7 @@ int RunCheck(const std::filesystem::path& path) {
     std::fprintf(stderr, "%s: no such file or folder\n", path.string().c_str());
     return 1;
   }
-  if (problems.empty()) problems = content->CheckAll();
+  if (problems.empty() && content->listFile().empty()) problems = content->CheckAll();
   for (const platform::Problem& p : problems) std::printf("%s\n", p.ToString().c_str());
   std::fflush(stdout);
   if (!problems.empty()) {

@@ -5,7 +5,7 @@
 
 #include "app/autoplay.h"
 #include "app/runtime.h"
-#include "platform/media/run_windowed.h"
+#include "platform/device/run_windowed.h"
 #include "platform/store/sqlite_store.h"
 
 namespace courier {

@@ -1,54 +1,20 @@
-# courier_module(NAME SOURCES... [DEPS ...] [PRIVATE_DEPS ...])
-# Modules are OBJECT libraries (so every class registration links in). CMake hands an OBJECT
-# library's objects only to targets that link it directly, so each module records its module
-# dependencies and courier_link() links the whole closure directly.
+# courier_module(NAME SOURCES... [DEPS ...] [PRIVATE_DEPS ...]): the static library of one
+# folder. DEPS are part of its interface (their headers appear in its headers); PRIVATE_DEPS
+# are used by its .cpp files only, and CMake still puts them on the final link line.
 function(courier_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} OBJECT ${M_SOURCES})
+  add_library(${name} STATIC ${M_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
-  set_property(GLOBAL PROPERTY COURIER_MODULE_DEPS_${name} "${M_DEPS}")
-endfunction()
-
-# courier_link(TARGET deps...): links the deps and, for modules, every module they depend on.
-function(courier_link target)
-  set(pending ${ARGN})
-  set(seen "")
-  while(pending)
-    list(POP_FRONT pending dep)
-    if(dep IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${dep})
-    get_property(isModule GLOBAL PROPERTY COURIER_MODULE_DEPS_${dep} SET)
-    if(isModule)
-      get_property(sub GLOBAL PROPERTY COURIER_MODULE_DEPS_${dep})
-      foreach(s ${sub})
-        # Outside libraries reach the target through the module's own usage requirements.
-        get_property(subIsModule GLOBAL PROPERTY COURIER_MODULE_DEPS_${s} SET)
-        if(subIsModule)
-          list(APPEND pending ${s})
-        endif()
-      endforeach()
-    endif()
-  endwhile()
-  target_link_libraries(${target} PRIVATE ${seen})
 endfunction()
 
 # courier_test(NAME SOURCES... DEPS ... [WRAPPER cmd...] [ENVIRONMENT k=v...]): one GoogleTest
-# executable per source folder. WRAPPER runs it under another program (xvfb-run for a window);
-# ENVIRONMENT replaces the default headless SDL drivers.
+# executable per source folder, linking only the modules in DEPS. WRAPPER runs it under another
+# program (xvfb-run for a window); ENVIRONMENT replaces the default headless SDL drivers.
 function(courier_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS;WRAPPER;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  set(deps ${T_DEPS})
-  if(TARGET courier_fixture)
-    list(APPEND deps courier_fixture)
-  endif()
-  courier_link(${name} ${deps})
-  target_link_libraries(${name} PRIVATE courier_test_common GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    COURIER_SOURCE_DIR="${PROJECT_SOURCE_DIR}" COURIER_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE ${T_DEPS} courier_test_common)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

@@ -18,9 +18,9 @@ class Spinner : public platform::Behaviour {
     return platform::Describe<Spinner>("BenchSpinner").Field("speed", &Spinner::speed);
   }
 };
-COURIER_REGISTER(Spinner);
 
 void EngineFrame(benchmark::State& state) {
+  platform::Registry::Global().Add(Spinner::Describe());
   platform::World world;
   for (int i = 0; i < state.range(0); ++i) world.CreateObject("o").Add<Spinner>();
   world.Step(1.0 / 60);
@@ -31,6 +31,7 @@ BENCHMARK(EngineFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A scene of `count` objects in rows under a few parents, each with a behaviour and a field.
 std::filesystem::path WriteScene(int count) {
+  platform::Registry::Global().Add(Spinner::Describe());
   const auto dir = std::filesystem::temp_directory_path() / "courier-bench-scene";
   std::filesystem::create_directories(dir / "templates");
   std::ofstream out(dir / "big.json");

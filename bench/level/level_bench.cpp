@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/autoplay.h"
+#include "app/content_loading.h"
 #include "app/runtime.h"
 #include "game/flow/in_game_ui.h"
 #include "platform/media/button.h"
@@ -43,8 +44,8 @@ struct Game {
       std::exit(1);
     }
     platform::Problems problems;
-    auto content = platform::Content::OpenChecked(
-        std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
+    auto content =
+        courier::OpenGameContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
     for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
     if (!problems.empty()) std::exit(1);
     runtime->UseContent(std::move(content));

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/content_loading.h"
 #include "app/runtime.h"
-#include "platform/media/offscreen_renderer.h"
+#include "platform/device/offscreen_renderer.h"
 #include "platform/scene/content.h"
 
 namespace {
@@ -34,8 +35,8 @@ void BM_RenderReferenceLevel(benchmark::State& state) {
     return;
   }
   platform::Problems problems;
-  auto content = platform::Content::OpenChecked(
-      std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
+  auto content =
+      courier::OpenGameContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
   if (!problems.empty()) {
     state.SkipWithError(problems.front().ToString().c_str());
     return;

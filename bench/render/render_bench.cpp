@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/device/offscreen_renderer.h"
+#include "platform/draw/draw_list.h"
 #include "platform/media/button.h"
 #include "platform/media/camera.h"
-#include "platform/media/draw_list.h"
 #include "platform/media/image.h"
 #include "platform/media/light.h"
 #include "platform/media/mesh_renderer.h"
-#include "platform/media/offscreen_renderer.h"
 #include "platform/media/particle_effect.h"
 #include "platform/media/sky.h"
 #include "platform/media/text_label.h"

@@ -13,7 +13,7 @@
 
 #include "app/content_loading.h"
 #include "app/runtime.h"
-#include "platform/media/offscreen_renderer.h"
+#include "platform/device/offscreen_renderer.h"
 
 namespace {
 

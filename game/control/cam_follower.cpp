@@ -11,8 +11,6 @@ platform::Node* MoneyStack();
 
 platform::Ref<CamFollower> CamFollower::instance;
 
-COURIER_REGISTER(CamFollower);
-
 platform::ClassDef CamFollower::Describe() {
   return platform::Describe<CamFollower>("CamFollower")
       .Field("target", &CamFollower::target)

@@ -4,8 +4,6 @@ namespace game {
 
 platform::Ref<CamParent> CamParent::instance;
 
-COURIER_REGISTER(CamParent);
-
 platform::ClassDef CamParent::Describe() {
   return platform::Describe<CamParent>("CamParent");
 }

@@ -4,8 +4,6 @@ namespace game {
 
 platform::Ref<Character> Character::instance;
 
-COURIER_REGISTER(Character);
-
 platform::ClassDef Character::Describe() {
   return platform::Describe<Character>("Character")
       .Field("ragDoll", &Character::ragDoll)

@@ -2,8 +2,6 @@
 
 namespace game {
 
-COURIER_REGISTER(Enemy);
-
 platform::ClassDef Enemy::Describe() {
   return platform::Describe<Enemy>("Enemy");
 }

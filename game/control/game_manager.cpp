@@ -17,8 +17,6 @@ void CloneVehicleAt(platform::World& world, const platform::TemplateRef& vehicle
 
 platform::Ref<GameManager> GameManager::instance;
 
-COURIER_REGISTER(GameManager);
-
 platform::ClassDef GameManager::Describe() {
   return platform::Describe<GameManager>("GameManager")
       .Field("newVehicle", &GameManager::newVehicle)

@@ -4,8 +4,6 @@ namespace game {
 
 platform::Ref<Multiplicator> Multiplicator::instance;
 
-COURIER_REGISTER(Multiplicator);
-
 platform::ClassDef Multiplicator::Describe() {
   return platform::Describe<Multiplicator>("Multiplicator").Field("n", &Multiplicator::n);
 }

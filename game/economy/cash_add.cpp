@@ -13,8 +13,6 @@ namespace {
 int32_t Plus(int32_t a, int32_t b);
 }  // namespace
 
-COURIER_REGISTER(cashAdd);
-
 platform::ClassDef cashAdd::Describe() {
   return platform::Describe<cashAdd>("cashAdd")
       .Field("cashAmount", &cashAdd::cashAmount)

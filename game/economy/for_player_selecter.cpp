@@ -2,8 +2,6 @@
 
 namespace game {
 
-COURIER_REGISTER(ForPlayerSelecter);
-
 platform::ClassDef ForPlayerSelecter::Describe() {
   return DescribeAs<ForPlayerSelecter>("ForPlayerSelecter");
 }

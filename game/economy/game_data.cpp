@@ -40,8 +40,6 @@ void SetIfAbsent(platform::Store& store, const std::string& key, int32_t value);
 
 platform::Ref<GameData> GameData::Instance;
 
-COURIER_REGISTER(GameData);
-
 platform::ClassDef GameData::Describe() {
   return platform::Describe<GameData>("GameData")
       .Op("SetGun", &GameData::SetGun)

@@ -36,8 +36,6 @@ const ShopItemKind PlayerSelection::kEnemies{
     &GameData::SetEnemyLock,    &GameData::GetEnemyBuyCoins, &GameData::SetEnemy,
     &PlayerSelection::btnEnemy, &PlayerSelection::BuyEnemy};
 
-COURIER_REGISTER(PlayerSelection);
-
 platform::ClassDef PlayerSelection::Describe() {
   return platform::Describe<PlayerSelection>("PlayerSelection")
       .Field("guns", &PlayerSelection::guns)

@@ -7,8 +7,6 @@ namespace game {
 
 platform::Ref<PlayerSpawner> PlayerSpawner::instance;
 
-COURIER_REGISTER(PlayerSpawner);
-
 platform::ClassDef PlayerSpawner::Describe() {
   return platform::Describe<PlayerSpawner>("PlayerSpawner")
       .Field("gunPrefabs", &PlayerSpawner::gunPrefabs);

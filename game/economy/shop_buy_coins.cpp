@@ -9,8 +9,6 @@ namespace {
 platform::TextLabel* PriceLabel(const platform::Node& tile);
 }  // namespace
 
-COURIER_REGISTER(ShopBuyCoins);
-
 platform::ClassDef ShopBuyCoins::Describe() {
   return platform::Describe<ShopBuyCoins>("ShopBuyCoins")
       .Field("coins", &ShopBuyCoins::coins)

@@ -5,8 +5,6 @@
 
 namespace game {
 
-COURIER_REGISTER(shopmanager);
-
 platform::ClassDef shopmanager::Describe() {
   return DescribeAs<shopmanager>("shopmanager");
 }

@@ -8,8 +8,6 @@ namespace game {
 
 platform::Ref<UiManagerNew> UiManagerNew::Instance;
 
-COURIER_REGISTER(UiManagerNew);
-
 platform::ClassDef UiManagerNew::Describe() {
   return platform::Describe<UiManagerNew>("UiManagerNew")
       .Field("txtCoins", &UiManagerNew::txtCoins)

@@ -14,8 +14,6 @@ void PlayEffectAbove(platform::World& world, const platform::TemplateRef& effect
 
 platform::Ref<InGameUI> InGameUI::instance;
 
-COURIER_REGISTER(InGameUI);
-
 platform::ClassDef InGameUI::Describe() {
   return platform::Describe<InGameUI>("InGameUI")
       .Field("levelCompletePanel", &InGameUI::levelCompletePanel)

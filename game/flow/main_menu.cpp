@@ -9,8 +9,6 @@ namespace {
 int32_t RandomLevelIndex(platform::World& world);
 }  // namespace
 
-COURIER_REGISTER(MainMenu);
-
 platform::ClassDef MainMenu::Describe() {
   return platform::Describe<MainMenu>("MainMenu");
 }

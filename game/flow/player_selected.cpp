@@ -7,8 +7,6 @@
 
 namespace game {
 
-COURIER_REGISTER(PlayerSelected);
-
 platform::ClassDef PlayerSelected::Describe() {
   return platform::Describe<PlayerSelected>("PlayerSelected")
       .Field("currentCarIndex", &PlayerSelected::currentCarIndex)

@@ -4,8 +4,6 @@ namespace game {
 
 platform::Ref<SoundManager> SoundManager::instance;
 
-COURIER_REGISTER(SoundManager);
-
 platform::ClassDef SoundManager::Describe() {
   return platform::Describe<SoundManager>("SoundManager")
       .Field("_AS", &SoundManager::_AS)

@@ -7,8 +7,6 @@
 
 namespace game {
 
-COURIER_REGISTER(TakeScreenShot);
-
 platform::ClassDef TakeScreenShot::Describe() {
   return platform::Describe<TakeScreenShot>("TakeScreenShot").Field("key", &TakeScreenShot::key);
 }

@@ -2,8 +2,6 @@
 
 namespace game {
 
-COURIER_REGISTER(Step);
-
 platform::ClassDef Step::Describe() {
   return platform::Describe<Step>("Step");
 }

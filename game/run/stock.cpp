@@ -5,8 +5,6 @@
 
 namespace game {
 
-COURIER_REGISTER(Stock);
-
 platform::ClassDef Stock::Describe() {
   return platform::Describe<Stock>("Stock").Field("stack", &Stock::stack);
 }

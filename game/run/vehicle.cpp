@@ -32,8 +32,6 @@ T* Entry(const std::vector<platform::Ref<T>>& list, int i);
 
 platform::Ref<Vehicle> Vehicle::instance;
 
-COURIER_REGISTER(Vehicle);
-
 platform::ClassDef Vehicle::Describe() {
   return platform::Describe<Vehicle>("Vehicle")
       .Field("boxList", &Vehicle::boxList)

@@ -1,7 +1,6 @@
 #include "platform/core/registry.h"
 
 #include <cassert>
-#include <cstdio>
 
 namespace platform {
 
@@ -39,9 +38,11 @@ Registry& Registry::Global() {
 }
 
 bool Registry::Add(ClassDef def) {
-  if (Find(def.name)) {
-    std::fprintf(stderr, "class registry: \"%s\" is declared twice\n", def.name.c_str());
-    assert(false && "class declared twice");
+  if (const ClassDef* known = Find(def.name)) {
+    // Registering a module twice (each test fixture registers what it uses) is harmless; two
+    // classes under one scene name is a programming error.
+    assert(known->type == def.type && "two classes declared under one scene name");
+    (void)known;
     return false;
   }
   classes_.push_back(std::make_unique<ClassDef>(std::move(def)));

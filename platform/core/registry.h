@@ -105,6 +105,8 @@ struct ClassDef {
 class Registry {
  public:
   static Registry& Global();
+  // Adds a class; false when its name is already registered (for the same class: registering a
+  // module twice is harmless).
   bool Add(ClassDef def);
   [[nodiscard]] const ClassDef* Find(std::string_view name) const;
   [[nodiscard]] const ClassDef* FindByType(std::type_index type) const;
@@ -292,7 +294,3 @@ ClassBuilder<C> Describe(std::string name) {
 }
 
 }  // namespace platform
-
-// Registers a class whose `static platform::ClassDef Describe();` is defined in the same file.
-#define COURIER_REGISTER(Type) \
-  static const bool courierRegistered_##Type = ::platform::Registry::Global().Add(Type::Describe())

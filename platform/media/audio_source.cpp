@@ -11,7 +11,6 @@ ClassDef AudioSource::Describe() {
       .Field("volume", &AudioSource::volume)
       .Op("Play", &AudioSource::Play);
 }
-COURIER_REGISTER(AudioSource);
 
 void AudioSource::Play() {
   PlayOneShot(clip);

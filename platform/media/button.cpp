@@ -13,7 +13,6 @@ ClassDef Button::Describe() {
       .Field("hasArgument", &Button::hasArgument)
       .Op("Click", &Button::Click);
 }
-COURIER_REGISTER(Button);
 
 Object& Button::targetObject() const {
   Object* t = target.get();

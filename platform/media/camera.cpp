@@ -12,7 +12,6 @@ ClassDef Camera::Describe() {
       .Field("near", &Camera::near)
       .Field("far", &Camera::far);
 }
-COURIER_REGISTER(Camera);
 
 glm::mat4 Camera::ViewMatrix() const {
   const glm::mat4 rigid =

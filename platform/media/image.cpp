@@ -8,6 +8,5 @@ ClassDef Image::Describe() {
       .Field("alpha", &Image::alpha)
       .Field("rounded", &Image::rounded);
 }
-COURIER_REGISTER(Image);
 
 }  // namespace platform

@@ -11,7 +11,6 @@ ClassDef Light::Describe() {
       .Field("intensity", &Light::intensity)
       .Field("ambient", &Light::ambient);
 }
-COURIER_REGISTER(Light);
 
 Light* FindActiveLight(const World& world) {
   for (const auto& o : world.objects()) {

@@ -22,7 +22,6 @@ ClassDef MeshRenderer::Describe() {
       .Field("rotation", &MeshRenderer::rotation)
       .Field("castShadow", &MeshRenderer::castShadow);
 }
-COURIER_REGISTER(MeshRenderer);
 
 glm::mat4 MeshRenderer::LocalMatrix() const {
   return glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(QuatFromEulerDegrees(rotation)) *

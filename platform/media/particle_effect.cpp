@@ -19,7 +19,6 @@ ClassDef ParticleEffect::Describe() {
       .Field("playOnStart", &ParticleEffect::playOnStart)
       .Op("Play", &ParticleEffect::Play);
 }
-COURIER_REGISTER(ParticleEffect);
 
 void ParticleEffect::OnStart() {
   if (playOnStart) Play();

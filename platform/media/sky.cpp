@@ -12,7 +12,6 @@ ClassDef Sky::Describe() {
       .Field("fogStart", &Sky::fogStart)
       .Field("fogEnd", &Sky::fogEnd);
 }
-COURIER_REGISTER(Sky);
 
 Sky* FindActiveSky(const World& world) {
   for (const auto& o : world.objects()) {

@@ -1,25 +1,35 @@
 #include "platform/media/sound_clip.h"
 
-#include <algorithm>
-
 namespace platform {
-namespace {
-constexpr std::string_view kClips[] = {"pop",      "register", "crash", "fail",
-                                       "complete", "coins",    "cash"};
+
+SoundClipSet& SoundClipSet::Global() {
+  static SoundClipSet set;
+  return set;
 }
 
-std::span<const std::string_view> KnownSoundClips() {
-  return kClips;
+bool SoundClipSet::Add(SoundClipDef def) {
+  if (Find(def.name)) return false;
+  clips_.push_back(std::move(def));
+  return true;
 }
 
-bool IsKnownSoundClip(std::string_view name) {
-  return std::find(std::begin(kClips), std::end(kClips), name) != std::end(kClips);
+const SoundClipDef* SoundClipSet::Find(std::string_view name) const {
+  for (const auto& c : clips_) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+std::string SoundClipSet::NameList() const {
+  std::string list;
+  for (const auto& c : clips_) list += (list.empty() ? "" : ", ") + c.name;
+  return list;
 }
 
 bool CustomFieldTraits<SoundClip>::Parse(SoundClip& clip, std::string_view text, std::string& why) {
-  if (!text.empty() && !IsKnownSoundClip(text)) {
-    why = "no sound clip named \"" + std::string(text) + "\"; known: ";
-    for (size_t i = 0; i < std::size(kClips); ++i) why += (i ? ", " : "") + std::string(kClips[i]);
+  const SoundClipSet& set = SoundClipSet::Global();
+  if (!text.empty() && !set.Find(text)) {
+    why = "no sound clip named \"" + std::string(text) + "\"; known: " + set.NameList();
     return false;
   }
   clip.name = std::string(text);

@@ -1,7 +1,9 @@
 #pragma once
-#include <span>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/registry.h"
 
@@ -15,9 +17,28 @@ struct SoundClip {
   friend bool operator==(const SoundClip&, const SoundClip&) = default;
 };
 
-// Every clip name there is: "pop", "register", "crash", "fail", "complete", "coins", "cash".
-[[nodiscard]] std::span<const std::string_view> KnownSoundClips();
-[[nodiscard]] bool IsKnownSoundClip(std::string_view name);
+// One clip a game can play: its name and how its samples are made (mono, -1..1, at the given
+// rate in Hz; the same rate gives the same samples).
+struct SoundClipDef {
+  std::string name;
+  std::function<std::vector<float>(int sampleRate)> synthesise;
+};
+
+// The clips there are. The game adds its own at start; scenes may name only these, and the
+// audio device makes each once when it opens.
+class SoundClipSet {
+ public:
+  static SoundClipSet& Global();
+  // False when the name is already there (adding a set twice changes nothing).
+  bool Add(SoundClipDef def);
+  [[nodiscard]] const SoundClipDef* Find(std::string_view name) const;
+  [[nodiscard]] const std::vector<SoundClipDef>& clips() const { return clips_; }
+  // "pop, register, ...": for messages.
+  [[nodiscard]] std::string NameList() const;
+
+ private:
+  std::vector<SoundClipDef> clips_;
+};
 
 template <>
 struct CustomFieldTraits<SoundClip> {

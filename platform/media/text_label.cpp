@@ -15,6 +15,5 @@ ClassDef TextLabel::Describe() {
       .Field("align", &TextLabel::align)
       .Op("SetText", &TextLabel::SetText);
 }
-COURIER_REGISTER(TextLabel);
 
 }  // namespace platform

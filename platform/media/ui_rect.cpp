@@ -9,6 +9,5 @@ ClassDef UiRect::Describe() {
       .Field("size", &UiRect::size)
       .Field("offset", &UiRect::offset);
 }
-COURIER_REGISTER(UiRect);
 
 }  // namespace platform

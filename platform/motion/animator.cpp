@@ -31,7 +31,6 @@ ClassDef Animator::Describe() {
       .Field("parameters", &Animator::parameters)
       .Field("states", &Animator::states);
 }
-COURIER_REGISTER(Animator);
 
 void Animator::OnStart() {
   Bind();

@@ -28,7 +28,6 @@ ClassDef PathFollower::Describe() {
       .Field("startDistance", &PathFollower::startDistance)
       .Op("SetRunning", &PathFollower::SetRunning);
 }
-COURIER_REGISTER(PathFollower);
 
 void PathFollower::OnStart() {
   routeBuilt_ = false;  // the fields may have changed since a query built the route

@@ -25,7 +25,6 @@ ClassDef RigidBody::Describe() {
       .Op("SetUseGravity", &RigidBody::SetUseGravity)
       .Op("SetMass", &RigidBody::SetMass);
 }
-COURIER_REGISTER(RigidBody);
 
 // The body is read when the volume on its object is built, so every change rebuilds it.
 RigidBody::~RigidBody() {

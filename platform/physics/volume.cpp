@@ -23,7 +23,6 @@ ClassDef Volume::Describe() {
       .Field("isTrigger", &Volume::isTrigger_)
       .Op("SetTrigger", &Volume::SetTrigger);
 }
-COURIER_REGISTER(Volume);
 
 Volume::~Volume() {
   if (slot_ == kNoSlot) return;

@@ -39,7 +39,8 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
       }
     }
   }
-  const std::string listFile = c->display_ + "/scenes.json";
+  c->listFile_ = c->display_ + "/scenes.json";
+  const std::string& listFile = c->listFile_;
   const json* list = c->cache_.Load(folder / "scenes.json", listFile, problems);
   if (!list) return c;
   auto readList = [&](const char* key) {
@@ -76,13 +77,6 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
       problems.push_back({listFile, "/" + key, "unknown key \"" + key + "\""});
     }
   }
-  // The loader opens level scenes by number and draws among them at random; with fewer than
-  // two levels that draw could only return the loader itself, forever.
-  if (c->numbered_ < 3) {
-    problems.push_back({listFile, "/scenes",
-                        "the list needs the loader and at least two level scenes, has " +
-                            std::to_string(c->numbered_) + " scene(s)"});
-  }
   for (size_t i = 0; i < c->scenes_.size(); ++i) c->LoadScene(i, problems);
   std::set<std::string> names;
   for (size_t i = 0; i < c->scenes_.size(); ++i) {
@@ -92,13 +86,6 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
     }
   }
   return c;
-}
-
-std::unique_ptr<Content> Content::OpenChecked(const std::filesystem::path& folder,
-                                              Problems& problems) {
-  std::unique_ptr<Content> content = Open(folder, problems);
-  if (problems.empty()) problems = content->CheckAll();
-  return content;
 }
 
 std::unique_ptr<Content> Content::FromScenes(const std::vector<std::filesystem::path>& files,

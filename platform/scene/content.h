@@ -24,10 +24,6 @@ class Content final : public SceneHost {
   // Reads game.json and scenes.json of a content folder. Problems of those two files go to
   // `problems`; the scenes themselves are checked by CheckAll.
   static std::unique_ptr<Content> Open(const std::filesystem::path& folder, Problems& problems);
-  // Open, then, when the two files are sound, CheckAll: the content ready to play when
-  // `problems` stays empty.
-  static std::unique_ptr<Content> OpenChecked(const std::filesystem::path& folder,
-                                              Problems& problems);
   // A content of the given scene files as numbered scenes 0, 1, ... (tests and fixtures), with
   // templates from `templatesFolder`.
   static std::unique_ptr<Content> FromScenes(const std::vector<std::filesystem::path>& files,
@@ -44,6 +40,8 @@ class Content final : public SceneHost {
   [[nodiscard]] const GameSettings& settings() const { return settings_; }
   [[nodiscard]] TemplateLibrary& templates() { return *templates_; }
   [[nodiscard]] const std::string& sceneFile(int index) const;
+  // The scene list's file as messages name it ("content/scenes.json"); empty for FromScenes.
+  [[nodiscard]] const std::string& listFile() const { return listFile_; }
 
  private:
   struct SceneEntry {
@@ -57,6 +55,7 @@ class Content final : public SceneHost {
 
   std::filesystem::path folder_;
   std::string display_;
+  std::string listFile_;
   JsonCache cache_;
   std::unique_ptr<TemplateLibrary> templates_;
   GameSettings settings_;

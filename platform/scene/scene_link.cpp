@@ -6,8 +6,6 @@
 
 namespace platform {
 
-COURIER_REGISTER(SceneLink);
-
 ClassDef SceneLink::Describe() {
   return platform::Describe<SceneLink>("SceneLink")
       .Field("scene", &SceneLink::scene)

@@ -6,10 +6,10 @@
 
 #include "app/autoplay.h"
 #include "game/run/vehicle.h"
+#include "platform/device/offscreen_renderer.h"
 #include "platform/media/camera.h"
 #include "platform/media/canvas_layout.h"
 #include "platform/media/image.h"
-#include "platform/media/offscreen_renderer.h"
 #include "platform/media/sky.h"
 #include "tests/common/game_fixture.h"
 

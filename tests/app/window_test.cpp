@@ -1,12 +1,13 @@
 // The game in a real window (on a virtual X display), played by synthetic pointer events.
 #include <gtest/gtest.h>
 
+#include "app/content_loading.h"
 #include "app/runtime.h"
 #include "game/flow/in_game_ui.h"
 #include "game/run/vehicle.h"
+#include "platform/device/run_windowed.h"
+#include "platform/device/synthetic_events.h"
 #include "platform/media/canvas_layout.h"
-#include "platform/media/run_windowed.h"
-#include "platform/media/synthetic_events.h"
 #include "platform/store/sqlite_store.h"
 #include "tests/common/temp_dir.h"
 
@@ -31,8 +32,8 @@ TEST(Window, DriveUntilAParcelIsPickedUpThenRetryAfterTheCrashThenClose) {
   auto runtime = Runtime::Create(options, error, notice);
   ASSERT_NE(runtime, nullptr) << error;
   platform::Problems problems;
-  runtime->UseContent(platform::Content::OpenChecked(
-      std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
+  runtime->UseContent(
+      courier::OpenGameContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
   ASSERT_TRUE(problems.empty());
   platform::World& world = runtime->world();
   world.LoadSceneNow(0);

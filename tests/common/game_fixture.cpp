@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/content_loading.h"
+
 namespace courier::testing {
 
 std::filesystem::path FixturePath(std::string_view relative) {
@@ -42,7 +44,7 @@ void GameFixture::UseScenes(const std::vector<std::string>& files) {
 
 void GameFixture::UseContent(const std::filesystem::path& folder) {
   platform::Problems problems;
-  auto content = platform::Content::OpenChecked(folder, problems);
+  auto content = OpenGameContent(folder, problems);
   for (const auto& p : problems) ADD_FAILURE() << p.ToString();
   if (!problems.empty()) Fail("the content has problems");
   runtime_->UseContent(std::move(content));

@@ -32,13 +32,15 @@ class Timer : public Behaviour {
         .Op("Chime", &Timer::Chime);
   }
 };
-COURIER_REGISTER(Timer);
 
 constexpr double kStep = 1.0 / 60;
 
 class Scheduling : public ::testing::Test {
  protected:
-  void SetUp() override { actions = 0; }
+  void SetUp() override {
+    Registry::Global().Add(Timer::Describe());
+    actions = 0;
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Step(kStep);
   }

@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/media/button.h"
+#include "platform/media/media_classes.h"
 
 namespace platform {
 
@@ -22,9 +23,14 @@ class ClickProbe final : public Behaviour {
         .Op("Plain", &ClickProbe::Plain);
   }
 };
-COURIER_REGISTER(ClickProbe);
 
 namespace {
+
+// The media classes (Button's own Click) and the probe, as a scene would have them.
+void UseClasses() {
+  RegisterMediaClasses(Registry::Global());
+  Registry::Global().Add(ClickProbe::Describe());
+}
 
 struct ClickCase {
   const char* name;
@@ -38,6 +44,7 @@ struct ClickCase {
 class ButtonClick : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(ButtonClick, CallsTheTargetOnlyWhenInteractableAndActive) {
+  UseClasses();
   const ClickCase& c = GetParam();
   World world;
   Object& receiver = world.CreateObject("Receiver");
@@ -69,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ButtonClick, EmptyTargetCallsItsOwnObject) {
+  UseClasses();
   World world;
   Object& object = world.CreateObject("Play");
   auto& probe = object.Add<ClickProbe>();
@@ -79,6 +87,7 @@ TEST(ButtonClick, EmptyTargetCallsItsOwnObject) {
 }
 
 TEST(ButtonClick, ListenersRunAfterTheOperation) {
+  UseClasses();
   World world;
   Object& object = world.CreateObject("Play");
   auto& probe = object.Add<ClickProbe>();
@@ -91,6 +100,7 @@ TEST(ButtonClick, ListenersRunAfterTheOperation) {
 }
 
 TEST(ButtonClick, SurvivesAnOperationThatDestroysTheButton) {
+  UseClasses();
   World world;
   Object& object = world.CreateObject("Self");
   auto& button = object.Add<Button>();
@@ -106,6 +116,7 @@ TEST(ButtonClick, SurvivesAnOperationThatDestroysTheButton) {
 }
 
 TEST(CheckButton, ReportsAMissingOperationOrAMismatchedArgument) {
+  UseClasses();
   World world;
   Object& canvas = world.CreateObject("Canvas");
   Object& panel = world.CreateObject("Panel", &canvas);

@@ -3,7 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/world.h"
-#include "platform/media/draw_list.h"
+#include "platform/draw/draw_list.h"
 #include "platform/media/mesh_renderer.h"
 
 namespace platform {

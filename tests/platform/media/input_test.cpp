@@ -2,6 +2,7 @@
 
 #include "platform/media/input.h"
 #include "platform/media/sound_clip.h"
+#include "tests/platform/media/media_fixture.h"
 
 namespace platform {
 namespace {
@@ -66,14 +67,13 @@ TEST(Input, PressesLastOneFrameAndHoldCarriesOver) {
 }
 
 TEST(SoundClipField, UnknownNameListsTheKnownOnes) {
+  media_test::UseTestClips();
   SoundClip clip;
   std::string why;
   EXPECT_TRUE(CustomFieldTraits<SoundClip>::Parse(clip, "register", why));
   EXPECT_EQ(clip.name, "register");
   EXPECT_FALSE(CustomFieldTraits<SoundClip>::Parse(clip, "boing", why));
-  EXPECT_EQ(why,
-            "no sound clip named \"boing\"; known: pop, register, crash, fail, complete, coins, "
-            "cash");
+  EXPECT_EQ(why.substr(0, why.find(',')), "no sound clip named \"boing\"; known: pop");
 }
 
 }  // namespace

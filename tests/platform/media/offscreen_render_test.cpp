@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/device/offscreen_renderer.h"
 #include "platform/media/canvas_layout.h"
 #include "platform/media/image.h"
-#include "platform/media/offscreen_renderer.h"
 #include "platform/media/particle_effect.h"
 #include "platform/media/recording_screen.h"
 #include "platform/media/ui_rect.h"

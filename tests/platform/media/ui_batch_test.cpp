@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/draw/ui_batch.h"
 #include "platform/media/button.h"
 #include "platform/media/image.h"
-#include "platform/media/ui_batch.h"
 #include "platform/media/ui_rect.h"
 
 namespace platform {

@@ -28,7 +28,6 @@ class EventProbe : public Behaviour {
         .Op("Vanish", &EventProbe::Vanish);
   }
 };
-COURIER_REGISTER(EventProbe);
 
 AnimTrack Track(std::string node, std::vector<AnimKey> keys) {
   return {std::move(node), keys};
@@ -38,6 +37,7 @@ AnimTrack Track(std::string node, std::vector<AnimKey> keys) {
 class AnimatorTest : public testing::Test {
  protected:
   AnimatorTest() {
+    Registry::Global().Add(EventProbe::Describe());
     Object& body = world.CreateObject("Body", &rider);
     world.CreateObject("ArmR", &body).node().SetLocalPosition(kArmRest);
     animator.parameters = {"move", "throwRight"};

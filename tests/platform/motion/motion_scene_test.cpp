@@ -9,6 +9,7 @@
 
 #include "platform/core/world.h"
 #include "platform/motion/animator.h"
+#include "platform/motion/motion_classes.h"
 #include "platform/motion/path_follower.h"
 #include "platform/scene/content.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 std::unique_ptr<Content> Open(const std::string& scene) {
   const std::filesystem::path scenes = std::filesystem::path(COURIER_SOURCE_DIR) / "tests/scenes";
+  RegisterMotionClasses(Registry::Global());
   return Content::FromScenes({scenes / "motion" / scene}, scenes / "templates");
 }
 

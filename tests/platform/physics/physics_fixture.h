@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/physics/physics_classes.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/volume.h"
@@ -52,6 +53,8 @@ inline VolumeSpec Trigger(VolumeSpec s = {}) {
 class PhysicsTest : public ::testing::Test {
  public:
   static constexpr double kFrame = 1.0 / 60;
+
+  PhysicsTest() { RegisterPhysicsClasses(Registry::Global()); }
 
   Object& Make(const std::string& name, const VolumeSpec& spec, glm::vec3 position,
                Object* parent = nullptr) {

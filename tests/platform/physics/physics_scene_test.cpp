@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/physics/physics_classes.h"
 #include "platform/scene/content.h"
 #include "tests/platform/physics/physics_fixture.h"
 
@@ -15,6 +16,7 @@ using ::testing::ElementsAre;
 
 std::unique_ptr<Content> Open(const std::string& scene) {
   const std::filesystem::path scenes = std::filesystem::path(COURIER_SOURCE_DIR) / "tests/scenes";
+  RegisterPhysicsClasses(Registry::Global());
   return Content::FromScenes({scenes / "physics" / scene}, scenes / "templates");
 }
 

@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VolumeRegistry, SceneNamesFieldsAndDefaults) {
+  RegisterPhysicsClasses(Registry::Global());
   const ClassDef* volume = Registry::Global().Find("Volume");
   ASSERT_NE(volume, nullptr);
   std::vector<std::string> fields;

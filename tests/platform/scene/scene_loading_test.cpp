@@ -68,7 +68,6 @@ class Probe : public Behaviour {
   }
 };
 int Probe::created = 0;
-COURIER_REGISTER(Probe);
 
 std::filesystem::path Fixture(const std::string& name) {
   return std::filesystem::path(COURIER_SOURCE_DIR) / "tests/scenes/scene" / name;
@@ -79,6 +78,7 @@ std::unique_ptr<Content> Open(const std::string& scene) {
 }
 
 TEST(SceneLoading, BuildsObjectsFieldsReferencesAndTemplates) {
+  Registry::Global().Add(Probe::Describe());
   auto content = Open("good.json");
   ASSERT_EQ(content->CheckAll().size(), 0u);
   World world;
@@ -121,6 +121,7 @@ TEST(SceneLoading, BuildsObjectsFieldsReferencesAndTemplates) {
 }
 
 TEST(SceneLoading, ReportsEveryProblemWithFileAndPath) {
+  Registry::Global().Add(Probe::Describe());
   auto content = Open("broken.json");
   World world;
   Probe::created = 0;
@@ -159,7 +160,7 @@ TEST(SceneLoading, ReportsEveryProblemWithFileAndPath) {
   EXPECT_EQ(sorted(found), sorted(expected));
 }
 
-TEST(SceneLoading, ContentFolderNeedsTheLoaderAndTwoLevels) {
+TEST(SceneLoading, ContentFolderReadsItsSettingsAndReportsABrokenScene) {
   const auto dir = std::filesystem::temp_directory_path() / "courier_scene_list_test";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "scenes");
@@ -172,14 +173,11 @@ TEST(SceneLoading, ContentFolderNeedsTheLoaderAndTwoLevels) {
   write("scenes/b.json", R"({"name": "B", "objects": [)");
   Problems problems;
   auto content = Content::Open(dir, problems);
-  std::vector<std::string> messages;
-  for (const auto& p : problems) messages.push_back(p.path + ": " + p.message);
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_NE(
-      messages[0].find("/scenes: the list needs the loader and at least two level scenes, has 2"),
-      std::string::npos);
-  EXPECT_NE(messages[1].find("not valid JSON"), std::string::npos);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].ToString().find("scenes/b.json: not valid JSON"), std::string::npos)
+      << problems[0].ToString();
   EXPECT_EQ(content->settings().productName, "Test");
+  EXPECT_EQ(content->sceneCount(), 2);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/draw/draw_list.h"
+#include "platform/draw/particle_instances.h"
+#include "platform/draw/ui_batch.h"
+#include "platform/media/render_stats.h"
+
+namespace platform {
+
+class World;
+class GlScenePass;
+class GlParticlePass;
+class GlUiPass;
+class GlyphAtlas;
+
+// Draws a World: sky, primitives, blob shadows, particles, then the interface. Made and used
+// with a current GLES 3.0 context, which must outlive it. A draw makes a handful of instanced
+// calls whatever the number of objects (one per primitive mesh in use, plus sky, shadows,
+// particles and interface).
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+  // False when a shader failed to build (reported on stderr); Render then draws nothing.
+  [[nodiscard]] bool ok() const;
+
+  // Draws into `framebuffer` (0: the window) of `pixels` size.
+  void Render(const World& world, glm::ivec2 pixels, uint32_t framebuffer = 0);
+  [[nodiscard]] const RenderStats& stats() const { return stats_; }
+
+ private:
+  std::unique_ptr<GlScenePass> scene_;
+  std::unique_ptr<GlParticlePass> particles_;
+  std::unique_ptr<GlUiPass> ui_;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  DrawListBuilder drawListBuilder_;
+  UiBatchBuilder uiBuilder_;
+  DrawList drawList_;
+  std::vector<ParticleInstance> particleList_;
+  std::vector<UiQuad> uiList_;
+  RenderStats stats_;
+};
+
+}  // namespace platform

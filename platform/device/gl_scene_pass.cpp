@@ -1,0 +1,338 @@
+#include "platform/device/gl_scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/device/gl_program.h"
+
+namespace platform {
+namespace {
+
+// Fragment shaders here run at high precision: Mesa's software renderer converts half floats
+// at a cost, and a half float overflows on squared world distances.
+//
+// Lit per vertex: faces of boxes are flat anyway and rounder shapes are finely enough cut, and
+// it leaves the software rasteriser only a fog blend per pixel. Fog is by view depth, which
+// interpolates exactly even across a ground plane of two triangles.
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec3 iColor;
+uniform mat4 uViewProjection;
+uniform mat4 uView;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLit;
+out float vDepth;
+void main() {
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  float skyLight = 0.5 + 0.5 * n.y;  // faces turned from the sun still read
+  vLit = iColor * (uAmbient * (0.75 + 0.25 * skyLight) + uLightColor * diffuse * 0.75);
+  vDepth = -(uView * world).z;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vLit;
+in float vDepth;
+uniform vec3 uFogColor;
+uniform vec2 uFogScale;  // fog = depth * x + y
+out vec4 fragColor;
+void main() {
+  float fog = clamp(vDepth * uFogScale.x + uFogScale.y, 0.0, 1.0);
+  fragColor = vec4(mix(vLit, uFogColor, fog), 1.0);
+}
+)";
+
+// Drawn after the opaque meshes at the far plane, so only the pixels they leave are shaded, and
+// only above the horizon: below it the clear colour (the horizon's) stands for the sky.
+// The gradient is complete 20 degrees above the horizon: a game camera looks down at the road,
+// so only the lowest part of the sky is ever on screen.
+const char* const kSkyVertex = R"(#version 300 es
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+uniform float uBottom;  // lowest screen height (NDC) where the sky can show
+out vec3 vDirection;
+void main() {
+  vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, (gl_VertexID & 2) != 0 ? 1.0 : uBottom);
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  // Scaled by w, the same at every corner, so it stays linear across the screen and near unit
+  // length.
+  vDirection = far.xyz - uCamera * far.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  float t = clamp(3.0 * vDirection.y * inversesqrt(dot(vDirection, vDirection)), 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uTop, t * (2.0 - t)), 1.0);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 iCenter;
+layout(location = 1) in vec2 iRadius;
+layout(location = 2) in float iOpacity;
+layout(location = 3) in vec2 iAxis;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vOpacity;
+out vec3 vWorld;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vec2 along = iAxis * (corner.x * iRadius.x) + vec2(-iAxis.y, iAxis.x) * (corner.y * iRadius.y);
+  vec3 world = iCenter + vec3(along.x, 0.0, along.y);
+  vCorner = corner;
+  vOpacity = iOpacity;
+  vWorld = world;
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision highp float;
+in vec2 vCorner;
+in float vOpacity;
+in vec3 vWorld;
+uniform vec3 uCamera;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+  float edge = 1.0 - smoothstep(0.35, 1.0, length(vCorner));
+  float fog = clamp((distance(vWorld, uCamera) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  fragColor = vec4(0.0, 0.0, 0.05, vOpacity * edge * (1.0 - fog));
+}
+)";
+
+void SetVec3(GLuint program, const char* name, glm::vec3 v) {
+  glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
+}
+void SetVec2(GLuint program, const char* name, glm::vec2 v) {
+  glUniform2fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
+}
+void SetMat4(GLuint program, const char* name, const glm::mat4& m) {
+  glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// The lowest NDC height at which a view direction points above the horizon: the sky quad
+// starts there. The up component of the direction through NDC (x, y) is linear in x and y.
+float HorizonBottom(const FrameView& view) {
+  auto up = [&](float x, float y) {
+    const glm::vec4 far = view.inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
+    return far.y - view.cameraPosition.y * far.w;
+  };
+  const float c = up(0.0f, 0.0f), a = up(1.0f, 0.0f) - c, b = up(0.0f, 1.0f) - c;
+  if (b <= 1e-6f * (std::abs(a) + std::abs(c) + 1e-6f)) return -1.0f;  // rolled or upside down
+  const float lowest = std::min(-(c + a) / b, -(c - a) / b);
+  return std::clamp(lowest - 0.01f, -1.0f, 1.0f);
+}
+
+// Streams `bytes` into an instance buffer, growing it when needed; orphaning the old storage
+// keeps the driver from waiting for the previous frame's draw.
+void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) capacity = bytes * 3 / 2;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void InstanceAttribute(GLuint location, int components, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(location, 1);
+}
+
+}  // namespace
+
+GlScenePass::GlScenePass() {
+  meshProgram_ = CompileProgram(kMeshVertex, kMeshFragment, "mesh");
+  skyProgram_ = CompileProgram(kSkyVertex, kSkyFragment, "sky");
+  shadowProgram_ = CompileProgram(kShadowVertex, kShadowFragment, "shadow");
+  glGenVertexArrays(1, &emptyVao_);
+
+  for (size_t m = 0; m < meshes_.size(); ++m) {
+    for (size_t d = 0; d < meshes_[m].size(); ++d) {
+      const MeshData data =
+          BuildPrimitive(static_cast<PrimitiveMesh>(m), static_cast<MeshDetail>(d));
+      MeshBuffers& mb = meshes_[m][d];
+      glGenBuffers(1, &mb.vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, mb.vertices);
+      glBufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                   data.vertices.data(), GL_STATIC_DRAW);
+      glGenBuffers(1, &mb.indices);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mb.indices);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+      mb.indexCount = static_cast<int>(data.indices.size());
+      for (Group& g : groups_[m][d]) CreateGroup(g, mb);
+    }
+  }
+
+  glGenVertexArrays(1, &shadows_.vao);
+  glGenBuffers(1, &shadows_.instances);
+  glBindVertexArray(shadows_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, shadows_.instances);
+  InstanceAttribute(0, 3, sizeof(ShadowBlob), offsetof(ShadowBlob, center));
+  InstanceAttribute(1, 2, sizeof(ShadowBlob), offsetof(ShadowBlob, radius));
+  InstanceAttribute(2, 1, sizeof(ShadowBlob), offsetof(ShadowBlob, opacity));
+  InstanceAttribute(3, 2, sizeof(ShadowBlob), offsetof(ShadowBlob, axis));
+  glBindVertexArray(0);
+}
+
+void GlScenePass::CreateGroup(Group& g, const MeshBuffers& mesh) {
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.instances);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+  for (GLuint c = 0; c < 4; ++c) {
+    InstanceAttribute(2 + c, 4, sizeof(MeshInstance),
+                      offsetof(MeshInstance, model) + c * sizeof(glm::vec4));
+  }
+  for (GLuint c = 0; c < 3; ++c) {
+    InstanceAttribute(6 + c, 3, sizeof(MeshInstance),
+                      offsetof(MeshInstance, normal) + c * sizeof(glm::vec3));
+  }
+  InstanceAttribute(9, 3, sizeof(MeshInstance), offsetof(MeshInstance, color));
+  glBindVertexArray(0);
+}
+
+GlScenePass::~GlScenePass() {
+  for (auto& byDetail : groups_) {
+    for (auto& byWinding : byDetail) {
+      for (Group& g : byWinding) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.instances);
+      }
+    }
+  }
+  for (auto& byDetail : meshes_) {
+    for (MeshBuffers& mb : byDetail) {
+      glDeleteBuffers(1, &mb.vertices);
+      glDeleteBuffers(1, &mb.indices);
+    }
+  }
+  glDeleteVertexArrays(1, &shadows_.vao);
+  glDeleteBuffers(1, &shadows_.instances);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(skyProgram_);
+  glDeleteProgram(shadowProgram_);
+}
+
+void GlScenePass::Draw(const FrameView& view, const DrawList& list, RenderStats& stats) {
+  if (!ok()) return;
+  if (view.hasCamera) DrawMeshes(view, list, stats);
+  DrawSky(view, stats);
+  if (view.hasCamera) DrawShadows(view, list, stats);
+}
+
+void GlScenePass::DrawSky(const FrameView& view, RenderStats& stats) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(skyProgram_);
+  SetMat4(skyProgram_, "uInverseViewProjection", view.inverseViewProjection);
+  SetVec3(skyProgram_, "uCamera", view.cameraPosition);
+  SetVec3(skyProgram_, "uTop", view.skyTop);
+  SetVec3(skyProgram_, "uHorizon", view.skyHorizon);
+  const float bottom = view.hasCamera ? HorizonBottom(view) : -1.0f;
+  glUniform1f(glGetUniformLocation(skyProgram_, "uBottom"), bottom);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glDepthFunc(GL_LESS);
+  ++stats.drawCalls;
+}
+
+void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, RenderStats& stats) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glUseProgram(meshProgram_);
+  SetMat4(meshProgram_, "uViewProjection", view.viewProjection);
+  SetVec3(meshProgram_, "uToLight", view.toLight);
+  SetVec3(meshProgram_, "uLightColor", view.lightColor);
+  SetVec3(meshProgram_, "uAmbient", view.ambient);
+  SetMat4(meshProgram_, "uView", view.view);
+  SetVec3(meshProgram_, "uFogColor", view.fogColor);
+  const float range = view.fog.y - view.fog.x;
+  SetVec2(meshProgram_, "uFogScale", {1.0f / range, -view.fog.x / range});
+  for (size_t m = 0; m < groups_.size(); ++m) {
+    for (size_t d = 0; d < groups_[m].size(); ++d) {
+      for (size_t w = 0; w < 2; ++w) {
+        const auto& instances = list.meshes[m][d][w];
+        if (instances.empty()) continue;
+        Group& g = groups_[m][d][w];
+        glBindVertexArray(g.vao);
+        Upload(g.instances, g.capacity, instances.data(), instances.size() * sizeof(MeshInstance));
+        glFrontFace(w == 0 ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[m][d].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+        ++stats.drawCalls;
+        stats.meshInstances += static_cast<int>(instances.size());
+      }
+    }
+  }
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+}
+
+void GlScenePass::DrawShadows(const FrameView& view, const DrawList& list, RenderStats& stats) {
+  if (list.shadows.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2.0f, -2.0f);  // lifts the discs off the ground they lie on
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(shadowProgram_);
+  SetMat4(shadowProgram_, "uViewProjection", view.viewProjection);
+  SetVec3(shadowProgram_, "uCamera", view.cameraPosition);
+  SetVec2(shadowProgram_, "uFog", view.fog);
+  glBindVertexArray(shadows_.vao);
+  Upload(shadows_.instances, shadows_.capacity, list.shadows.data(),
+         list.shadows.size() * sizeof(ShadowBlob));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.shadows.size()));
+  ++stats.drawCalls;
+  stats.shadowBlobs += static_cast<int>(list.shadows.size());
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace platform

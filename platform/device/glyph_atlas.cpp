@@ -1,0 +1,188 @@
+#include "platform/device/glyph_atlas.h"
+
+#include <array>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL2/SDL_ttf.h>
+#include <epoxy/gl.h>
+
+namespace platform {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr std::array<int, 4> kBuckets = {24, 48, 96, 160};
+constexpr int kAtlasSize = 2048;
+constexpr int kPadding = 1;  // keeps linear filtering from bleeding between neighbours
+
+uint64_t Key(uint32_t codepoint, int bucket) {
+  return (static_cast<uint64_t>(bucket) << 32) | codepoint;
+}
+
+}  // namespace
+
+struct GlyphAtlas::Impl {
+  bool ttfStarted = false;
+  std::array<TTF_Font*, kBuckets.size()> fonts{};
+  GLuint texture = 0;
+  std::unordered_map<uint64_t, Glyph> glyphs;
+  // Shelf packing: glyphs fill rows left to right; a new row starts under the tallest so far.
+  int penX = 0, penY = 0, rowHeight = 0;
+  bool fullReported = false;
+  std::vector<uint8_t> scratch;
+
+  bool Place(int w, int h, int& x, int& y) {
+    if (penX + w + kPadding > kAtlasSize) {
+      penX = 0;
+      penY += rowHeight + kPadding;
+      rowHeight = 0;
+    }
+    if (penY + h + kPadding > kAtlasSize || w + kPadding > kAtlasSize) return false;
+    x = penX;
+    y = penY;
+    penX += w + kPadding;
+    rowHeight = std::max(rowHeight, h);
+    return true;
+  }
+
+  Glyph Render(uint32_t codepoint, int bucket) {
+    Glyph g;
+    TTF_Font* font = fonts[static_cast<size_t>(bucket)];
+    int minx, maxx, miny, maxy, advance;
+    if (!TTF_GlyphIsProvided32(font, codepoint) ||
+        TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+      return g;
+    }
+    g.advance = static_cast<float>(advance);
+    SDL_Surface* rendered =
+        TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    if (!rendered) return g;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!s) return g;
+    // Trim to the inked pixels: most of a glyph's cell is empty.
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    const auto* px = static_cast<const uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+      for (int x = 0; x < s->w; ++x) {
+        if (px[y * s->pitch + x * 4 + 3] == 0) continue;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+    }
+    int ax = 0, ay = 0;
+    if (x1 >= 0) {
+      const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+      if (Place(w, h, ax, ay)) {
+        scratch.resize(static_cast<size_t>(w * h));
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            scratch[static_cast<size_t>(y * w + x)] = px[(y0 + y) * s->pitch + (x0 + x) * 4 + 3];
+          }
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch.data());
+        const float inv = 1.0f / kAtlasSize;
+        g.uvMin = glm::vec2(ax, ay) * inv;
+        g.uvMax = glm::vec2(ax + w, ay + h) * inv;
+        g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
+        g.size = {static_cast<float>(w), static_cast<float>(h)};
+        g.visible = true;
+      } else if (!fullReported) {
+        fullReported = true;
+        std::fprintf(stderr,
+                     "text: the glyph atlas (%dx%d) is full; further new glyphs are not drawn\n",
+                     kAtlasSize, kAtlasSize);
+      }
+    }
+    SDL_FreeSurface(s);
+    return g;
+  }
+};
+
+GlyphAtlas::GlyphAtlas() : impl_(std::make_unique<Impl>()) {
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "text: SDL_ttf does not start (%s); labels are not drawn\n",
+                 TTF_GetError());
+    return;
+  }
+  impl_->ttfStarted = true;
+  for (size_t b = 0; b < kBuckets.size(); ++b) {
+    impl_->fonts[b] = TTF_OpenFont(kFontPath, kBuckets[b]);
+    if (!impl_->fonts[b]) {
+      std::fprintf(stderr, "text: cannot open the font %s (%s); labels are not drawn\n", kFontPath,
+                   TTF_GetError());
+      return;
+    }
+    TTF_SetFontHinting(impl_->fonts[b], TTF_HINTING_LIGHT);
+  }
+  glGenTextures(1, &impl_->texture);
+  glBindTexture(GL_TEXTURE_2D, impl_->texture);
+  std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               clear.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GlyphAtlas::~GlyphAtlas() {
+  if (impl_->texture) glDeleteTextures(1, &impl_->texture);
+  for (TTF_Font* f : impl_->fonts) {
+    if (f) TTF_CloseFont(f);
+  }
+  if (impl_->ttfStarted) TTF_Quit();
+}
+
+bool GlyphAtlas::ok() const {
+  return impl_->texture != 0;
+}
+
+int GlyphAtlas::BucketFor(float pixels) const {
+  // A little magnification blurs less than a lot of minification shimmers.
+  for (size_t b = 0; b < kBuckets.size(); ++b) {
+    if (static_cast<float>(kBuckets[b]) >= pixels * 0.9f) return static_cast<int>(b);
+  }
+  return static_cast<int>(kBuckets.size()) - 1;
+}
+
+float GlyphAtlas::bucketPixels(int bucket) const {
+  return static_cast<float>(kBuckets[static_cast<size_t>(bucket)]);
+}
+
+float GlyphAtlas::ascent(int bucket) const {
+  return static_cast<float>(TTF_FontAscent(impl_->fonts[static_cast<size_t>(bucket)]));
+}
+float GlyphAtlas::height(int bucket) const {
+  return static_cast<float>(TTF_FontHeight(impl_->fonts[static_cast<size_t>(bucket)]));
+}
+float GlyphAtlas::lineSkip(int bucket) const {
+  return static_cast<float>(TTF_FontLineSkip(impl_->fonts[static_cast<size_t>(bucket)]));
+}
+
+const Glyph& GlyphAtlas::Get(uint32_t codepoint, int bucket) {
+  const uint64_t key = Key(codepoint, bucket);
+  auto it = impl_->glyphs.find(key);
+  if (it != impl_->glyphs.end()) return it->second;
+  return impl_->glyphs.emplace(key, impl_->Render(codepoint, bucket)).first->second;
+}
+
+float GlyphAtlas::Kerning(int bucket, uint32_t previous, uint32_t codepoint) const {
+  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(
+      impl_->fonts[static_cast<size_t>(bucket)], previous, codepoint));
+}
+
+uint32_t GlyphAtlas::texture() const {
+  return impl_->texture;
+}
+glm::vec2 GlyphAtlas::textureSize() const {
+  return glm::vec2(kAtlasSize);
+}
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/device/offscreen_renderer.h"
+
+#include <cstdio>
+
+#include <epoxy/gl.h>
+
+#include "platform/core/world.h"
+#include "platform/device/gl_capture.h"
+#include "platform/device/gl_context.h"
+#include "platform/device/gl_renderer.h"
+#include "platform/device/gl_target.h"
+
+namespace platform {
+
+struct FrameRecorder::Impl {
+  World* world = nullptr;
+  OffscreenOptions options;
+  GlContext* context = nullptr;  // the process's offscreen context, shared by every recorder
+  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<GlTarget> target;
+  Screen* previousScreen = nullptr;
+  uint64_t drawn = 0;
+  int saved = 0;
+  bool saveFailed = false;
+
+  void Draw() {
+    context->MakeCurrent();
+    renderer->Render(*world, target->pixels(), target->framebuffer());
+    ++drawn;
+  }
+
+  void OnDrawStage() {
+    Draw();
+    const uint64_t frame = world->frameCount();
+    if (options.frameEvery <= 0 || frame % static_cast<uint64_t>(options.frameEvery) != 0) return;
+    if (saveFailed) return;  // said once; the run goes on without frames
+    std::error_code error;
+    if (!options.folder.empty()) std::filesystem::create_directories(options.folder, error);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(frame));
+    if (error || !WritePng(options.folder / name, target->Read())) {
+      std::fprintf(stderr, "render: frames cannot be saved in %s; no more frames are saved\n",
+                   options.folder.string().c_str());
+      saveFailed = true;
+      return;
+    }
+    ++saved;
+  }
+};
+
+std::unique_ptr<FrameRecorder> AttachOffscreenRenderer(World& world,
+                                                       const OffscreenOptions& options) {
+  auto impl = std::make_shared<FrameRecorder::Impl>();
+  impl->world = &world;
+  impl->options = options;
+  const glm::ivec2 size(std::max(1, options.width), std::max(1, options.height));
+  impl->context = GlContext::Acquire(GlContext::Kind::Offscreen, "courier offscreen", size);
+  if (!impl->context) {
+    std::fprintf(stderr, "render: no offscreen GL context; nothing is drawn\n");
+    return nullptr;
+  }
+  impl->renderer = std::make_unique<GlRenderer>();
+  impl->target = std::make_unique<GlTarget>();
+  if (!impl->renderer->ok() || !impl->target->Resize(size)) {
+    std::fprintf(stderr, "render: the offscreen renderer cannot start; nothing is drawn\n");
+    return nullptr;
+  }
+  std::weak_ptr<FrameRecorder::Impl> weak = impl;
+  world.AddSystem(Stage::Draw, [weak](World&) {
+    if (auto live = weak.lock()) live->OnDrawStage();
+  });
+  std::unique_ptr<FrameRecorder> recorder(new FrameRecorder(impl));
+  if (options.provideScreen) {
+    impl->previousScreen = world.Find<Screen>();
+    world.Provide<Screen>(recorder.get());
+  }
+  return recorder;
+}
+
+FrameRecorder::FrameRecorder(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+FrameRecorder::~FrameRecorder() {
+  if (impl_->options.provideScreen && impl_->world->Find<Screen>() == this) {
+    impl_->world->Provide<Screen>(impl_->previousScreen);
+  }
+  impl_->context->MakeCurrent();
+}
+
+int FrameRecorder::width() const {
+  return impl_->target->pixels().x;
+}
+int FrameRecorder::height() const {
+  return impl_->target->pixels().y;
+}
+
+void FrameRecorder::Capture(const std::string& fileName, int multiplier) {
+  if (multiplier < 1) {
+    std::fprintf(stderr, "screenshot: multiplier %d is below 1; using 1\n", multiplier);
+    multiplier = 1;
+  }
+  impl_->context->MakeCurrent();
+  CapturePng(*impl_->renderer, *impl_->world, impl_->target->pixels() * multiplier,
+             impl_->options.folder, fileName);
+}
+
+FrameImage FrameRecorder::ReadFrame() const {
+  impl_->context->MakeCurrent();
+  return impl_->target->Read();
+}
+
+void FrameRecorder::Redraw() {
+  impl_->Draw();
+}
+const RenderStats& FrameRecorder::stats() const {
+  return impl_->renderer->stats();
+}
+uint64_t FrameRecorder::framesDrawn() const {
+  return impl_->drawn;
+}
+int FrameRecorder::framesSaved() const {
+  return impl_->saved;
+}
+
+void FrameRecorder::Finish() const {
+  impl_->context->MakeCurrent();
+  glFinish();
+}
+
+}  // namespace platform

@@ -3,7 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
+
+JsonCache::JsonCache() = default;
+JsonCache::~JsonCache() = default;
 
 const nlohmann::json* JsonCache::Load(const std::filesystem::path& file,
                                       const std::string& displayName, Problems& problems) {

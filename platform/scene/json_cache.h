@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/scene/problems.h"
 
@@ -14,6 +14,11 @@ namespace platform {
 // the parser.
 class JsonCache {
  public:
+  JsonCache();
+  ~JsonCache();
+  JsonCache(const JsonCache&) = delete;
+  JsonCache& operator=(const JsonCache&) = delete;
+
   // The parsed document, or null with a problem added when the file is missing or malformed.
   // `displayName` is how the file is named in messages.
   const nlohmann::json* Load(const std::filesystem::path& file, const std::string& displayName,

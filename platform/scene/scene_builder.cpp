@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/registry.h"
 #include "platform/scene/template_library.h"
 

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/world.h"
 #include "platform/scene/scene_builder.h"
 

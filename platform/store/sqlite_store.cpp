@@ -37,10 +37,17 @@ bool IsRefusal(int code) {
     case SQLITE_NOMEM:
     case SQLITE_FULL:
     case SQLITE_INTERRUPT:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
       return true;
     default:
       return false;
   }
+}
+
+// The operating system refusing access: the file may be perfectly fine.
+bool IsPermission(int err) {
+  return err == EACCES || err == EPERM || err == EROFS;
 }
 
 std::string Quoted(const fs::path& file) {
@@ -143,6 +150,38 @@ std::error_code SetAside(const fs::path& file, fs::path& aside) {
   return {};
 }
 
+// Without this SQLite would quietly open a write-protected file read-only and fail later with a
+// vaguer error that looks like damage.
+void RequireWritable(const fs::path& file, const fs::path& named) {
+  // access() rather than open(): closing a descriptor of the file would drop the locks another
+  // connection of this process holds on it.
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0) return;
+  const int err = errno;
+  if (!IsPermission(err)) return;  // SQLite reports the rest with more detail
+  std::string problem = "cannot write";
+  if (file != named) problem += " its log " + Quoted(file);
+  problem += ": " + std::generic_category().message(err) +
+             " (progress is saved there, so it must be writable)";
+  throw StoreError(Named(named, problem), false);
+}
+
+// What a file holds before SQLite touches it.
+enum class Contents { Missing, Empty, Sqlite, Other };
+
+Contents Inspect(const fs::path& file) {
+  constexpr std::string_view kHeader{"SQLite format 3\0", 16};
+  std::error_code ec;
+  // What is not a file at all is left to the store to refuse with its own message.
+  if (!fs::is_regular_file(fs::status(file, ec))) return Contents::Missing;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Contents::Other;
+  char start[16];
+  const ssize_t n = ::read(fd, start, sizeof start);
+  ::close(fd);
+  if (n == 0) return Contents::Empty;
+  return n == 16 && std::string_view(start, 16) == kHeader ? Contents::Sqlite : Contents::Other;
+}
+
 }  // namespace
 
 void SqliteStore::CloseDb::operator()(sqlite3* db) const noexcept {
@@ -153,12 +192,26 @@ void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const noexcept {
   sqlite3_finalize(statement);
 }
 
-SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
+SqliteStore::SqliteStore(fs::path file, Access access)
+    : file_(std::move(file)), access_(access) {
   std::error_code ec;
   const fs::file_status status = fs::status(file_, ec);
   const bool existed = fs::is_regular_file(status);
   if (fs::exists(status) && !existed) throw StoreError(Named(file_, "not a regular file"), false);
-  if (!existed) {
+  fs::path opened = file_;
+  if (access == Access::ReadOnly) {
+    if (!existed) throw StoreError(Named(file_, "no such file"), false);
+    std::string error;
+    bool busy = false;
+    snapshot_ = std::make_unique<StoreSnapshot>(file_, error, busy);
+    if (!error.empty()) throw StoreError(Named(file_, error), false);
+    opened = snapshot_->file();
+  } else if (existed) {
+    RequireWritable(file_, file_);
+    fs::path wal = file_;
+    wal += "-wal";
+    if (fs::exists(wal, ec)) RequireWritable(wal, file_);
+  } else {
     // Made here rather than by SQLite, which retries read-only and so reports the wrong errno.
     const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -170,7 +223,7 @@ SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
   try {
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(file_.c_str(), &db,
+        sqlite3_open_v2(opened.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     db_.reset(db);
     if (!db_) throw StoreError(Named(file_, "cannot open: out of memory"), false);
@@ -195,9 +248,10 @@ void SqliteStore::Check() {
   // calls (most of their cost) and keeps a second copy of the game from writing over this one.
   // It has to come before the first read, so that the log index lives in this process's memory.
   Exec("PRAGMA locking_mode = EXCLUSIVE", "cannot lock");
-  // Read-only checks come first so that a damaged file is set aside with the bytes it had.
+  // Read-only checks come first so that a damaged file is set aside with the bytes it had. The
+  // full check: the quick one misses keys out of order, which hide rows from lookups.
   {
-    Statement check = Prepare("PRAGMA quick_check", "cannot read");
+    Statement check = Prepare("PRAGMA integrity_check", "cannot read");
     const int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) Fail("cannot read");
     if (std::string first = Text(check.get(), 0); first != "ok") {
@@ -231,7 +285,7 @@ void SqliteStore::Check() {
     if (!problem.empty()) throw StoreError(Named(file_, problem), true);
   }
   if (sqlite3_db_readonly(db_.get(), "main") == 1) {
-    throw StoreError(Named(file_, "cannot write: the file is read-only"), true);
+    throw StoreError(Named(file_, "cannot write: the file is read-only"), false);
   }
   {
     Statement mode = Prepare("PRAGMA journal_mode = WAL", "cannot set journal mode");
@@ -272,14 +326,16 @@ void SqliteStore::Fail(std::string_view doing) const {
   std::string problem = std::string(doing) + ": " + sqlite3_errmsg(db_.get());
   // errno is only meaningful for the codes that come from a failed system call.
   const int primary = code & 0xff;
+  bool refused = IsRefusal(code);
   if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
     if (const int err = sqlite3_system_errno(db_.get()); err != 0) {
       problem += " (" + std::generic_category().message(err) + ")";
+      refused |= IsPermission(err);
     }
   } else if (primary == SQLITE_BUSY) {
     problem += " (another program has it open)";
   }
-  throw StoreError(Named(file_, problem), !IsRefusal(code));
+  throw StoreError(Named(file_, problem), !refused);
 }
 
 void SqliteStore::BindKey(sqlite3_stmt* statement, std::string_view key) {
@@ -318,6 +374,9 @@ bool SqliteStore::HasKey(std::string_view key) {
 }
 
 void SqliteStore::SetInt(std::string_view key, int32_t value) {
+  if (access_ == Access::ReadOnly) {
+    throw StoreError(Named(file_, "cannot write " + KeyText(key) + ": opened read-only"), false);
+  }
   ResetOnExit reset(set_.get());
   BindKey(set_.get(), key);
   sqlite3_bind_int(set_.get(), 2, value);
@@ -336,22 +395,28 @@ std::vector<std::pair<std::string, int32_t>> SqliteStore::All() {
   return entries;
 }
 
-OpenStoreResult OpenStore(const fs::path& file) {
+OpenStoreResult OpenStore(const fs::path& file, const OpenStoreOptions& options) {
   OpenStoreResult result;
   std::error_code ec;
-  if (file.has_parent_path()) {
+  if (file.has_parent_path() && !options.readOnly) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) {
       result.message = Named(file, "cannot create its folder: " + ec.message());
       return result;
     }
   }
+  if (Inspect(file) == Contents::Other && (options.readOnly || !options.ownPath)) {
+    result.message = Named(file, "not a store (it does not start with the SQLite header); left as it is");
+    return result;
+  }
+  const auto access =
+      options.readOnly ? SqliteStore::Access::ReadOnly : SqliteStore::Access::ReadWrite;
   std::string problem;
   try {
-    result.store = std::make_unique<SqliteStore>(file);
+    result.store = std::make_unique<SqliteStore>(file, access);
     return result;
   } catch (const StoreError& e) {
-    if (!e.damaged()) {
+    if (!e.damaged() || options.readOnly) {
       result.message = e.what();
       return result;
     }

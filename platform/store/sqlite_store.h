@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/store/store.h"
+#include "platform/store/store_snapshot.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,7 +17,7 @@ struct sqlite3_stmt;
 namespace platform {
 
 // A store file that cannot be used. damaged() separates a file that is there but unusable
-// (garbage, malformed, another layout, read-only) from a refusal of the surroundings (folder not
+// (garbage, malformed, another layout) from a refusal of the surroundings (file or folder not
 // writable, disk full, database busy): only a damaged file is worth setting aside.
 class StoreError : public std::runtime_error {
  public:
@@ -34,8 +35,12 @@ class StoreError : public std::runtime_error {
 // second store on the same file is refused as busy. Failing reads or writes throw StoreError.
 class SqliteStore final : public Store {
  public:
+  enum class Access { ReadWrite, ReadOnly };
+
   // Opens or creates the store at file and checks it; throws StoreError if it cannot be used.
-  explicit SqliteStore(std::filesystem::path file);
+  // ReadOnly never creates, moves or changes a file (a missing file is an error): it reads a
+  // private snapshot, and writes throw.
+  explicit SqliteStore(std::filesystem::path file, Access access = Access::ReadWrite);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -64,6 +69,8 @@ class SqliteStore final : public Store {
   [[noreturn]] void Fail(std::string_view doing) const;
 
   std::filesystem::path file_;
+  Access access_;
+  std::unique_ptr<StoreSnapshot> snapshot_;  // read-only stores read this copy
   std::unique_ptr<sqlite3, CloseDb> db_;
   Statement get_;
   Statement set_;
@@ -80,10 +87,21 @@ struct OpenStoreResult {
   std::filesystem::path setAside;
 };
 
-// Opens the store at file, creating missing folders. A file that is corrupt, has another layout
-// or cannot be opened is renamed to "<file>.corrupt-<YYYYMMDD-HHMMSS>[-N]" (never overwriting
-// anything, never deleting it) and a fresh store is started in its place. Failures are reported
-// in the result, not thrown.
-[[nodiscard]] OpenStoreResult OpenStore(const std::filesystem::path& file);
+struct OpenStoreOptions {
+  // For tools that only read: no folder or file is created, moved or changed, and a missing or
+  // damaged file is an error.
+  bool readOnly = false;
+  // The game's own default file, which nobody keeps anything else in: set it aside when damaged
+  // even when it does not start with the SQLite header.
+  bool ownPath = false;
+};
+
+// Opens the store at file, creating missing folders. A damaged store (a file that starts with
+// the SQLite header, or anything at all at an ownPath) is renamed to
+// "<file>.corrupt-<YYYYMMDD-HHMMSS>[-N]" (never overwriting anything, never deleting it) and a
+// fresh store is started in its place. Any other file is refused and left as it is, as is a file
+// that cannot be written. Failures are reported in the result, not thrown.
+[[nodiscard]] OpenStoreResult OpenStore(const std::filesystem::path& file,
+                                        const OpenStoreOptions& options = {});
 
 }  // namespace platform

@@ -60,9 +60,32 @@ std::string RealStoreBytes(const fs::path& file) {
   return bytes;
 }
 
+// Two neighbouring keys swapped in place on their page: every row still reads, but a lookup by
+// key misses them, and a write adds a second row under the same key.
+void SwapNeighbourKeys(const fs::path& file) {
+  {
+    SqliteStore store(file);
+    for (int i = 10; i < 100; ++i) store.SetInt("k" + std::to_string(i), i);
+  }
+  std::string bytes = ReadBytes(file);
+  const size_t a = bytes.find("k55"), b = bytes.find("k56");
+  ASSERT_NE(a, std::string::npos);
+  ASSERT_NE(b, std::string::npos);
+  ASSERT_EQ(bytes.find("k55", a + 1), std::string::npos) << "the key must be found only once";
+  std::swap(bytes[a + 2], bytes[b + 2]);
+  WriteBytes(file, bytes);
+}
+
 void WriteCut(const fs::path& file, size_t keep) {
   const std::string bytes = RealStoreBytes(file);
   WriteBytes(file, bytes.substr(0, keep));
+}
+
+std::vector<std::string> Listing(const fs::path& dir) {
+  std::vector<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 struct Damage {
@@ -70,18 +93,19 @@ struct Damage {
   std::function<void(const fs::path&)> make;
   const char* problem;  // how the message describes what is wrong
   bool withLogFiles = false;
+  bool headerless = false;  // does not start with the SQLite header
 };
 
 const Damage kDamages[] = {
     {"garbage_bytes", [](const fs::path& f) { WriteBytes(f, Garbage(8192, 1)); },
-     "file is not a database"},
+     "file is not a database", false, true},
     {"garbage_with_log_files",
      [](const fs::path& f) {
        WriteBytes(f, Garbage(8192, 2));
        WriteBytes(f.string() + "-wal", Garbage(5000, 3));
        WriteBytes(f.string() + "-shm", Garbage(32768, 4));
      },
-     "file is not a database", true},
+     "file is not a database", true, true},
     {"cut_inside_header", [](const fs::path& f) { WriteCut(f, 60); }, "malformed"},
     {"cut_after_first_page", [](const fs::path& f) { WriteCut(f, 4096 + 100); }, "malformed"},
     {"cut_in_half",
@@ -97,6 +121,7 @@ const Damage kDamages[] = {
        WriteBytes(f, bytes);
      },
      "integrity check failed"},
+    {"keys_out_of_order", SwapNeighbourKeys, "integrity check failed"},
     {"other_programs_database",
      [](const fs::path& f) { ExecSql(f, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
      "it has no table 'entries'"},
@@ -125,7 +150,7 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreTakesItsPlace) {
   const std::string bytes = ReadBytes(file);
   const std::string wal = ReadBytes(file.string() + "-wal");
 
-  auto result = OpenStore(file);
+  auto result = OpenStore(file, {.ownPath = true});
 
   ASSERT_NE(result.store, nullptr) << result.message;
   EXPECT_THAT(result.message, HasSubstr(Quoted(file)));
@@ -151,6 +176,36 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreTakesItsPlace) {
   ASSERT_NE(again.store, nullptr) << again.message;
   EXPECT_EQ(again.message, "");
   EXPECT_EQ(again.store->GetInt("coins", 0), 3);
+}
+
+// Away from the game's own path only a file that starts like a store is taken for a damaged one;
+// anything else may be a file of the player's, given by mistake.
+TEST_P(DamagedStore, ElsewhereIsSetAsideOnlyWithTheHeaderAndNeverByAReader) {
+  const Damage& d = GetParam();
+  TempDir dir;
+  const fs::path file = dir.path() / "notes";
+  d.make(file);
+  const std::string bytes = ReadBytes(file);
+  const std::vector<std::string> before = Listing(dir.path());
+
+  auto reader = OpenStore(file, {.readOnly = true});
+  EXPECT_EQ(reader.store, nullptr);
+  EXPECT_THAT(reader.message, HasSubstr(Quoted(file)));
+  EXPECT_THAT(reader.message,
+              HasSubstr(d.headerless ? "does not start with the SQLite header" : d.problem));
+  EXPECT_EQ(Listing(dir.path()), before) << "a reader creates or moves nothing";
+  EXPECT_TRUE(ReadBytes(file) == bytes) << "a reader changes nothing";
+
+  auto result = OpenStore(file);
+  if (d.headerless) {
+    EXPECT_EQ(result.store, nullptr);
+    EXPECT_THAT(result.message, HasSubstr("left as it is"));
+    EXPECT_EQ(Listing(dir.path()), before);
+    EXPECT_TRUE(ReadBytes(file) == bytes);
+  } else {
+    ASSERT_NE(result.store, nullptr) << result.message;
+    EXPECT_TRUE(ReadBytes(result.setAside) == bytes);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStore, testing::ValuesIn(kDamages),
@@ -179,13 +234,13 @@ TEST(OpenStore, SettingAsideTwiceKeepsBothEarlierFiles) {
   const std::string second = Garbage(3000, 11);
 
   WriteBytes(file, first);
-  auto one = OpenStore(file);
+  auto one = OpenStore(file, {.ownPath = true});
   ASSERT_NE(one.store, nullptr) << one.message;
   one.store.reset();
   WriteBytes(file, second);
   fs::remove(file.string() + "-wal");
   fs::remove(file.string() + "-shm");
-  auto two = OpenStore(file);
+  auto two = OpenStore(file, {.ownPath = true});
   ASSERT_NE(two.store, nullptr) << two.message;
 
   EXPECT_NE(one.setAside, two.setAside);
@@ -254,13 +309,6 @@ const Location kLocations[] = {
      },
      "cannot set it aside", true},
 };
-
-std::vector<std::string> Listing(const fs::path& dir) {
-  std::vector<std::string> paths;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) paths.push_back(entry.path());
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
 
 class UnusableLocation : public testing::TestWithParam<Location> {};
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/quoted_text.h"
 #include "game/flow/level_sequence_rule.h"
 
 namespace courier {
@@ -20,6 +21,13 @@ std::filesystem::path DefaultStoreFile() {
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "courier" /
          "store.db";
+}
+
+bool IsDefaultStoreFile(const std::filesystem::path& file) {
+  const auto normal = [](const std::filesystem::path& p) {
+    return std::filesystem::absolute(p).lexically_normal();
+  };
+  return normal(file) == normal(DefaultStoreFile());
 }
 
 std::unique_ptr<platform::Content> OpenGameContent(const std::filesystem::path& folder,
@@ -45,12 +53,12 @@ int ResolveScene(const platform::Content& content, const std::string& scene) {
   const char* end = scene.data() + scene.size();
   if (auto [p, ec] = std::from_chars(scene.data(), end, index); ec == std::errc() && p == end) {
     if (index >= 0 && index < content.sceneCount()) return index;
-    std::fprintf(stderr, "--scene %s: the scene list has scenes 0 to %d\n", scene.c_str(),
+    std::fprintf(stderr, "--scene %s: the scene list has scenes 0 to %d\n", Quoted(scene).c_str(),
                  content.sceneCount() - 1);
     return -1;
   }
   index = content.FindScene(scene);
-  if (index < 0) std::fprintf(stderr, "--scene %s: no scene of that name\n", scene.c_str());
+  if (index < 0) std::fprintf(stderr, "--scene %s: no scene of that name\n", Quoted(scene).c_str());
   return index;
 }
 

@@ -11,6 +11,9 @@ namespace courier {
 [[nodiscard]] std::filesystem::path DefaultContentFolder();
 // The user's store file: $XDG_DATA_HOME/courier/store.db, else ~/.local/share/courier/store.db.
 [[nodiscard]] std::filesystem::path DefaultStoreFile();
+// Whether file is DefaultStoreFile(), where the game keeps nothing but its store: a damaged file
+// there is set aside even when it does not look like a store.
+[[nodiscard]] bool IsDefaultStoreFile(const std::filesystem::path& file);
 
 // Opens a content folder of the game and checks it: the engine's checks of every scene and
 // template, and the game's rules on the scene list. Ready to play when `problems` stays empty.

@@ -1,5 +1,7 @@
 #include "app/headless.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -30,6 +32,14 @@ bool WouldWaitForever(Runtime& rt, const InputScript& script, const Autoplay* au
 
 }  // namespace
 
+bool LoadInputScript(const HeadlessOptions& options, InputScript& script) {
+  if (options.input.empty()) return true;
+  std::vector<std::string> errors;
+  if (script.Load(options.input, errors)) return true;
+  for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  return false;
+}
+
 std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstScene,
                                    int& exitStatus) {
   std::unique_ptr<platform::Content> content = OpenCheckedContent(options.content);
@@ -45,6 +55,7 @@ std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstSce
   std::string error, notice;
   RuntimeOptions ro;
   ro.storeFile = options.store;
+  ro.storeIsDefault = IsDefaultStoreFile(options.store);
   ro.seed = options.seed;
   std::unique_ptr<Runtime> rt = Runtime::Create(ro, error, notice);
   if (!rt) {
@@ -58,6 +69,8 @@ std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstSce
 }
 
 int RunHeadless(const HeadlessOptions& options) {
+  InputScript script;
+  if (!LoadInputScript(options, script)) return 1;
   int first = 0, status = 0;
   std::unique_ptr<Runtime> rt = StartGame(options, first, status);
   if (!rt) return status;
@@ -71,14 +84,6 @@ int RunHeadless(const HeadlessOptions& options) {
     });
   }
 
-  InputScript script;
-  if (!options.input.empty()) {
-    std::vector<std::string> errors;
-    if (!script.Load(options.input, errors)) {
-      for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-      return 1;
-    }
-  }
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay) autoplay = std::make_unique<Autoplay>(world);
 
@@ -101,7 +106,7 @@ int RunHeadless(const HeadlessOptions& options) {
   world.LoadSceneNow(first);
   const int64_t limit = options.frames ? *options.frames
                         : options.seconds
-                            ? static_cast<int64_t>(*options.seconds * options.fps + 0.5)
+                            ? std::max<int64_t>(1, std::llround(*options.seconds * options.fps))
                             : static_cast<int64_t>(kLongestRunSeconds * options.fps);
   const bool untilIdle = !options.frames && !options.seconds;
   try {

@@ -24,6 +24,11 @@ struct HeadlessOptions {
 };
 
 class Runtime;
+class InputScript;
+
+// Reads the --input script, if any, before anything else starts: a rejected script leaves no
+// store behind. False with every fault on stderr.
+bool LoadInputScript(const HeadlessOptions& options, InputScript& script);
 
 // Runs the game on a fixed step with no window; returns the exit status (0 done, 1 content or
 // store error).

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "app/quoted_text.h"
 #include "platform/core/registry.h"
 #include "platform/media/button.h"
 
@@ -22,7 +24,7 @@ std::vector<std::string> Words(const std::string& line) {
 bool ParseTime(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end && out >= 0;
+  return ec == std::errc() && p == end && std::isfinite(out) && out >= 0;
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName,
     Event e;
     e.line = lineNo;
     if (!ParseTime(w[0], e.time)) {
-      fail("\"" + w[0] + "\" is not a time in seconds");
+      fail(Quoted(w[0]) + " is not a time in seconds");
       continue;
     }
     if (w.size() < 2) {
@@ -61,7 +63,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName,
         e.a = w[2];
       }
       if (e.kind == "key" && args == 1 && !platform::ParseKey(e.a)) {
-        fail("unknown key \"" + e.a + "\"");
+        fail("unknown key " + Quoted(e.a));
       }
     } else if (e.kind == "call") {
       if (args != 2 && args != 3) {
@@ -72,7 +74,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName,
         if (args == 3) e.arg = w[4];
       }
     } else {
-      fail("unknown event \"" + e.kind + "\" (down, up, press2, key, click, call)");
+      fail("unknown event " + Quoted(e.kind) + " (down, up, press2, key, click, call)");
       continue;
     }
     events_.push_back(std::move(e));
@@ -115,11 +117,11 @@ void InputScript::Run(const Event& e, platform::World& world, platform::Input& i
     input.PressKey(*platform::ParseKey(e.a));
   } else {
     platform::Object* o = world.FindByPath(e.a);
-    if (!o) return warn("no object at \"" + e.a + "\"");
+    if (!o) return warn("no object at " + Quoted(e.a));
     if (e.kind == "click") {
       auto* button = o->Get<platform::Button>();
-      if (!button) return warn("\"" + e.a + "\" has no Button");
-      if (!button->Click()) warn("the button \"" + e.a + "\" did not take the click");
+      if (!button) return warn(Quoted(e.a) + " has no Button");
+      if (!button->Click()) warn("the button " + Quoted(e.a) + " did not take the click");
       return;
     }
     platform::OpArg arg;
@@ -129,7 +131,9 @@ void InputScript::Run(const Event& e, platform::World& world, platform::Input& i
       std::from_chars(e.arg.data(), e.arg.data() + e.arg.size(), arg.i);
       std::from_chars(e.arg.data(), e.arg.data() + e.arg.size(), arg.f);
     }
-    if (!world.CallOperation(*o, e.b, arg)) warn("no operation \"" + e.b + "\" on \"" + e.a + "\"");
+    if (!world.CallOperation(*o, e.b, arg)) {
+      warn("no operation " + Quoted(e.b) + " on " + Quoted(e.a));
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/classes.h"
 #include "app/content_loading.h"
+#include "app/flag_checks.h"
 #include "app/headless.h"
 #include "app/tools.h"
 #include "app/windowed.h"
@@ -19,28 +20,41 @@ int main(int argc, char** argv) {
   courier::HeadlessOptions h;
   h.content = courier::DefaultContentFolder();
   h.store = courier::DefaultStoreFile();
+  courier::WindowFlags w;
   bool headless = false;
-  double quitAfter = 0;
-  app.add_flag("--headless", headless, "run on a fixed step with no window");
+  // Bounds that keep a run's frame count well inside 64 bits at any --fps.
+  constexpr int64_t kMostFrames = 1'000'000'000;
+  constexpr double kMostSeconds = 10'000'000;
+  auto* headlessFlag = app.add_flag("--headless", headless, "run on a fixed step with no window");
   app.add_option("--content", h.content, "content folder")->check(CLI::ExistingDirectory);
   app.add_option("--store", h.store, "store file");
   app.add_option("--scene", h.scene, "first scene, by number or name");
-  app.add_option("--input", h.input, "input script")->check(CLI::ExistingFile);
+  app.add_option("--input", h.input, "input script to play")->check(CLI::ExistingFile);
   app.add_flag("--autoplay", h.autoplay, "drive automatically, waiting for gaps in traffic");
-  auto* seconds =
-      app.add_option("--seconds", h.seconds, "run this many seconds")->check(CLI::PositiveNumber);
+  auto* seconds = app.add_option("--seconds", h.seconds, "run this many seconds")
+                      ->check(courier::Seconds(kMostSeconds, false))
+                      ->needs(headlessFlag);
   app.add_option("--frames", h.frames, "run this many frames")
       ->excludes(seconds)
-      ->check(CLI::PositiveNumber);
-  app.add_option("--fps", h.fps, "fixed step, frames per second")->check(CLI::Range(1, 1000));
-  app.add_option("--seed", h.seed, "seed of the random generator");
-  app.add_option("--render", h.render, "draw offscreen into this folder");
+      ->check(courier::WholeNumber(1, kMostFrames))
+      ->needs(headlessFlag);
+  auto* fps = app.add_option("--fps", h.fps, "fixed step, frames per second")
+                  ->check(courier::WholeNumber(1, 1000));
+  app.add_option("--seed", h.seed, "seed of the random generator")
+      ->check(courier::AnyUnsigned64());
+  app.add_option("--render", h.render, "draw offscreen into this folder")->needs(headlessFlag);
   app.add_option("--frame-every", h.frameEvery, "with --render, save every Nth frame")
-      ->check(CLI::PositiveNumber);
-  app.add_option("--dump", h.dump, "at the end, write the state as JSON to this file");
-  app.add_flag("--log-time", h.logTime, "prefix debug lines with the frame and scaled time");
-  app.add_option("--quit-after", quitAfter, "in a window, quit after this many seconds")
-      ->check(CLI::NonNegativeNumber);
+      ->check(courier::WholeNumber(1, kMostFrames))
+      ->needs(headlessFlag);
+  app.add_option("--dump", h.dump, "at the end, write the state as JSON to this file")
+      ->needs(headlessFlag);
+  app.add_flag("--log-time", h.logTime, "prefix debug lines with the frame and scaled time")
+      ->needs(headlessFlag);
+  app.add_option("--quit-after", w.quitAfterSeconds, "in a window, quit after this many seconds")
+      ->check(courier::Seconds(kMostSeconds, true))
+      ->excludes(headlessFlag);
+  app.add_option("--record", w.record, "in a window, write what the player does as an input script")
+      ->excludes(headlessFlag);
 
   std::string checkPath = h.content.string();
   CLI::App* check = app.add_subcommand("check", "validate content; exit 1 on any problem");
@@ -63,5 +77,6 @@ int main(int argc, char** argv) {
   if (check->parsed()) return courier::RunCheck(checkPath);
   if (store->parsed()) return courier::RunStoreTool(h.store, storeArgs);
   if (headless) return courier::RunHeadless(h);
-  return courier::RunWindowed(h, quitAfter);
+  w.fixedStep = fps->count() > 0 || !h.input.empty() || !w.record.empty();
+  return courier::RunWindowed(h, w);
 }

@@ -22,6 +22,7 @@ namespace courier {
 
 struct RuntimeOptions {
   std::filesystem::path storeFile;
+  bool storeIsDefault = false;  // see IsDefaultStoreFile
   std::optional<uint64_t> seed;
   int screenWidth = 540;
   int screenHeight = 960;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/content_loading.h"
+#include "app/quoted_text.h"
 #include "platform/scene/content.h"
 #include "platform/store/sqlite_store.h"
 
@@ -26,8 +27,7 @@ int RunCheck(const std::filesystem::path& path) {
     return 1;
   }
   if (problems.empty() && content->listFile().empty()) problems = content->CheckAll();
-  for (const platform::Problem& p : problems) std::printf("%s\n", p.ToString().c_str());
-  std::fflush(stdout);
+  for (const platform::Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
   if (!problems.empty()) {
     std::fprintf(stderr, "%zu problem(s)\n", problems.size());
     return 1;
@@ -53,11 +53,13 @@ int RunStoreTool(const std::filesystem::path& storeFile, const std::vector<std::
     const std::string& text = args[2];
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || p != text.data() + text.size()) {
-      std::fprintf(stderr, "courier store set: \"%s\" is not a 32-bit integer\n", text.c_str());
+      std::fprintf(stderr, "courier store set: %s is not a 32-bit integer\n", Quoted(text).c_str());
       return 2;
     }
   }
-  platform::OpenStoreResult opened = platform::OpenStore(storeFile);
+  // Reading never makes, moves or changes a file; only set may start or replace a store.
+  platform::OpenStoreResult opened = platform::OpenStore(
+      storeFile, {.readOnly = verb != "set", .ownPath = IsDefaultStoreFile(storeFile)});
   if (!opened.message.empty()) std::fprintf(stderr, "%s\n", opened.message.c_str());
   if (!opened.store) return 1;
   try {
@@ -65,7 +67,7 @@ int RunStoreTool(const std::filesystem::path& storeFile, const std::vector<std::
       for (const auto& [k, v] : opened.store->All()) std::printf("%s %d\n", k.c_str(), v);
     } else if (verb == "get") {
       if (!opened.store->HasKey(args[1])) {
-        std::fprintf(stderr, "courier store get: no key \"%s\"\n", args[1].c_str());
+        std::fprintf(stderr, "courier store get: no key %s\n", Quoted(args[1]).c_str());
         return 1;
       }
       std::printf("%d\n", opened.store->GetInt(args[1], 0));

@@ -4,17 +4,28 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/input_recorder.h"
+#include "app/input_script.h"
 #include "app/runtime.h"
+#include "app/window_input.h"
 #include "platform/device/run_windowed.h"
 #include "platform/store/sqlite_store.h"
 
 namespace courier {
 
-int RunWindowed(const HeadlessOptions& options, double quitAfterSeconds) {
+int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
+  InputScript script;
+  if (!LoadInputScript(options, script)) return 1;
   int first = 0, status = 0;
   std::unique_ptr<Runtime> rt = StartGame(options, first, status);
   if (!rt) return status;
 
+  platform::WindowOptions wo;
+  InputRecorder recorder;
+  if (flags.fixedStep) {
+    AttachWindowInput(*rt, script, flags.record.empty() ? nullptr : &recorder, 1.0 / options.fps,
+                      wo);
+  }
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay) {
     autoplay = std::make_unique<Autoplay>(rt->world());
@@ -22,19 +33,26 @@ int RunWindowed(const HeadlessOptions& options, double quitAfterSeconds) {
                           [&autoplay](platform::World&) { autoplay->Decide(); });
   }
 
-  platform::WindowOptions wo;
   wo.title = rt->app().productName;
-  wo.quitAfterSeconds = quitAfterSeconds;
+  wo.quitAfterSeconds = flags.quitAfterSeconds;
   // The mute switch is the window's own setting, kept apart from the game's key table.
   wo.settingsFile = options.store.parent_path() / "settings.json";
   wo.screenshotDir = options.store.parent_path() / "screenshots";
   rt->world().LoadSceneNow(first);
+  int result = 0;
   try {
-    return platform::RunWindowed(rt->world(), wo);
+    result = platform::RunWindowed(rt->world(), wo);
   } catch (const platform::StoreError& e) {
     std::fprintf(stderr, "%s\n", e.what());
+    result = 1;
+  }
+  // What was played is kept even when the game stopped on an error.
+  std::string error;
+  if (!flags.record.empty() && !recorder.Save(flags.record, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  return result;
 }
 
 }  // namespace courier

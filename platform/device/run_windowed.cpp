@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -95,27 +96,45 @@ struct Session {
     for (const PointerAction& a : actions) {
       switch (a.kind) {
         case PointerAction::Down:
-          router.Down(world, *input, a.canvas, canvas);
+          Tell(router.Down(world, *input, a.canvas, canvas));
           break;
         case PointerAction::Move:
           router.Move(world, *input, a.canvas, canvas);
           break;
         case PointerAction::Up:
-          router.Up(world, *input, a.canvas, canvas);
+          Tell(router.Up(world, *input, a.canvas, canvas));
           break;
         case PointerAction::Secondary:
           input->SetPointer(a.canvas);
           input->PressSecondary();
+          Tell({.kind = PlayerAction::Secondary});
           break;
         case PointerAction::Key:
           input->PressKey(a.key);
+          Tell({.kind = PlayerAction::KeyPress, .key = a.key});
           break;
         case PointerAction::Cancel:
-          router.Cancel(*input);
+          Tell(router.Cancel(*input));
           break;
       }
     }
     actions.clear();
+  }
+
+  void Tell(const PlayerAction& action) const {
+    if (options.onPlayerAction) options.onPlayerAction(action);
+  }
+  void Tell(const PointerOutcome& outcome) const {
+    switch (outcome.kind) {
+      case PointerOutcome::None:
+        return;
+      case PointerOutcome::Hold:
+        return Tell({.kind = PlayerAction::Hold});
+      case PointerOutcome::Release:
+        return Tell({.kind = PlayerAction::Release});
+      case PointerOutcome::Click:
+        return Tell({.kind = PlayerAction::Click, .buttonPath = outcome.buttonPath});
+    }
   }
 
   void ToggleFullscreen() {
@@ -234,6 +253,15 @@ int RunWindowed(World& world, const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return 1;
   }
+  // Without a display SDL falls back to drivers that draw where nobody sees.
+  if (const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+      driver == "offscreen" || driver == "dummy") {
+    std::fprintf(stderr, "no display; use --headless\n");
+    s.context->Release();
+    session.reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    return 1;
+  }
   SDL_GL_SetSwapInterval(1);
   s.renderer = std::make_unique<GlRenderer>();
   if (!s.renderer->ok()) {
@@ -267,6 +295,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
   Uint64 last = start;
+  double owed = 0;  // real time not yet stepped, with a fixed step
   while (s.running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) s.OnEvent(e);
@@ -289,7 +318,14 @@ int RunWindowed(World& world, const WindowOptions& options) {
       continue;
     }
     last = now;
-    world.Step(std::min(dt, kMaxFrameSeconds));
+    if (options.fixedStep > 0) {
+      // Whole steps only, as many as real time has run ahead; a long stall is not made up.
+      owed = std::min(owed + dt, std::max(kMaxFrameSeconds, options.fixedStep));
+      if (owed < options.fixedStep) continue;
+      for (; owed >= options.fixedStep; owed -= options.fixedStep) world.Step(options.fixedStep);
+    } else {
+      world.Step(std::min(dt, kMaxFrameSeconds));
+    }
     s.context->Swap();
     if (options.afterFrame) options.afterFrame(world);
   }

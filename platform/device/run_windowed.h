@@ -3,9 +3,19 @@
 #include <functional>
 #include <string>
 
+#include "platform/media/input.h"
+
 namespace platform {
 
 class World;
+
+// What the player did, as the window's input stage applied it: the primary pointer held to
+// drive or let go, a button clicked, the secondary press, a key.
+struct PlayerAction {
+  enum Kind { Hold, Release, Click, Secondary, KeyPress } kind;
+  std::string buttonPath{};  // Click: the button's object path
+  Key key = Key::None;     // KeyPress
+};
 
 struct WindowOptions {
   std::string title = "Courier";
@@ -16,6 +26,10 @@ struct WindowOptions {
   std::filesystem::path settingsFile;
   // Where Screen::Capture saves; empty: the current folder.
   std::filesystem::path screenshotDir;
+  // Seconds per World::Step, the frames paced to real time; 0 steps by the measured frame time.
+  double fixedStep = 0.0;
+  // Told of every PlayerAction, inside the input stage of the step it happens in.
+  std::function<void(const PlayerAction&)> onPlayerAction;
   // Called after each shown frame; window tests push synthetic events from here (see
   // synthetic_events.h) and read the World.
   std::function<void(World&)> afterFrame;
@@ -31,7 +45,8 @@ struct WindowOptions {
 // when RunWindowed starts), then World::Step with the measured frame time clamped to
 // 1/20 s. F11 toggles fullscreen and M toggles mute; both are the window's own keys and do not
 // reach Input. While the window is minimised or out of focus the World is not stepped, so no
-// time passes. Returns 0 when closed, 1 when no window could be opened (said on stderr).
+// time passes. Returns 0 when closed, 1 when no window could be opened (said on stderr; "no
+// display; use --headless" when SDL found no display and would draw unseen).
 int RunWindowed(World& world, const WindowOptions& options);
 
 }  // namespace platform

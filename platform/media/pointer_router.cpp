@@ -1,5 +1,6 @@
 #include "platform/media/pointer_router.h"
 
+#include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/media/button.h"
 #include "platform/media/canvas_layout.h"
@@ -7,16 +8,18 @@
 
 namespace platform {
 
-void PointerRouter::Down(World& world, Input& input, glm::vec2 point, glm::vec2 canvasSize) {
+PointerOutcome PointerRouter::Down(World& world, Input& input, glm::vec2 point,
+                                  glm::vec2 canvasSize) {
   input.SetPointer(point);
-  if (pressed_ || driving_) return;  // a second press while one is held changes nothing
+  if (pressed_ || driving_) return {};  // a second press while one is held changes nothing
   if (Button* b = HitTestButton(world, canvasSize, point)) {
     pressed_ = b;
     b->SetPressed(b->interactable());
-    return;
+    return {};
   }
   driving_ = true;
   input.SetPrimaryHeld(true);
+  return {.kind = PointerOutcome::Hold};
 }
 
 void PointerRouter::Move(World& world, Input& input, glm::vec2 point, glm::vec2 canvasSize) {
@@ -26,24 +29,34 @@ void PointerRouter::Move(World& world, Input& input, glm::vec2 point, glm::vec2 
   }
 }
 
-void PointerRouter::Up(World& world, Input& input, glm::vec2 point, glm::vec2 canvasSize) {
+PointerOutcome PointerRouter::Up(World& world, Input& input, glm::vec2 point,
+                                glm::vec2 canvasSize) {
   input.SetPointer(point);
+  PointerOutcome outcome;
   if (driving_) {
     driving_ = false;
     input.SetPrimaryHeld(false);
+    outcome.kind = PointerOutcome::Release;
   }
   Button* b = pressed_.get();
   pressed_ = nullptr;
-  if (!b) return;
+  if (!b) return outcome;
   b->SetPressed(false);
-  if (HitTestButton(world, canvasSize, point) == b) b->Click();
+  if (HitTestButton(world, canvasSize, point) == b) {
+    // Taken before the click runs: the click may destroy the button.
+    outcome = {.kind = PointerOutcome::Click, .buttonPath = b->object().path()};
+    b->Click();
+  }
+  return outcome;
 }
 
-void PointerRouter::Cancel(Input& input) {
+PointerOutcome PointerRouter::Cancel(Input& input) {
   if (Button* b = pressed_.get()) b->SetPressed(false);
   pressed_ = nullptr;
+  const bool wasDriving = driving_;
   if (driving_) input.SetPrimaryHeld(false);
   driving_ = false;
+  return wasDriving ? PointerOutcome{.kind = PointerOutcome::Release} : PointerOutcome{};
 }
 
 }  // namespace platform

@@ -17,8 +17,13 @@ struct Result {
   std::string out;  // stdout and stderr together
 };
 
-Result Courier(const std::string& args) {
-  const std::string cmd = std::string(COURIER_BINARY_DIR) + "/bin/courier " + args + " 2>&1";
+enum class Streams { Both, StdoutOnly };
+
+// `env` goes before the program, as env(1) arguments: "-u DISPLAY", "XDG_DATA_HOME=/tmp/x".
+Result Courier(const std::string& args, Streams streams = Streams::Both,
+               const std::string& env = "") {
+  const std::string cmd = "env " + env + " " + std::string(COURIER_BINARY_DIR) + "/bin/courier " +
+                          args + (streams == Streams::Both ? " 2>&1" : " 2>/dev/null");
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -56,6 +61,8 @@ TEST(CommandLine, CheckListsEveryProblemAndFails) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
   EXPECT_NE(r.out.find("problem(s)"), std::string::npos) << r.out;
+  EXPECT_EQ(Courier("check " + kFixtures + "broken_level.json", Streams::StdoutOnly).out, "")
+      << "problems go to stderr with the summary";
 }
 
 TEST(CommandLine, StoreToolsSetGetAndList) {
@@ -72,10 +79,83 @@ TEST(CommandLine, StoreToolsSetGetAndList) {
   EXPECT_EQ(Courier("store set Cash 99999999999 " + store).status, 2) << "beyond 32 bits";
 }
 
+// A file given by mistake is never renamed or written: only a file that starts like a store, or
+// the game's own default file, is set aside when damaged. The reading tools change nothing.
+TEST(CommandLine, AFileThatIsNotAStoreIsRefusedAndLeftAsItIs) {
+  const courier::testing::TempDir folder;
+  const auto notes = folder.path() / "notes.txt";
+  std::ofstream(notes) << "my notes\n";
+  for (const std::string command :
+       {"store list", "store get Cash", "store set Cash 1", "--headless --frames 5"}) {
+    const Result r = Courier(command + " --store " + notes.string());
+    EXPECT_EQ(r.status, 1) << command << "\n" << r.out;
+    EXPECT_NE(r.out.find("not a store"), std::string::npos) << command << "\n" << r.out;
+    EXPECT_EQ(courier::testing::ReadBytes(notes), "my notes\n") << command;
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) files += !e.path().empty();
+    EXPECT_EQ(files, 1u) << command << ": nothing created or moved beside it";
+  }
+}
+
+TEST(CommandLine, ReadingToolsNeedAStoreAndNeverMakeOne) {
+  const auto missing = Temp("missing") / "store.db";
+  for (const std::string command : {"store list", "store get Cash"}) {
+    const Result r = Courier(command + " --store " + missing.string());
+    EXPECT_EQ(r.status, 1) << command << "\n" << r.out;
+    EXPECT_NE(r.out.find("no such file"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path())) << command;
+  }
+}
+
 TEST(CommandLine, UsageErrorsExitWithTwo) {
   EXPECT_EQ(Courier("--no-such-flag").status, 2);
   EXPECT_EQ(Courier("--headless --fps 0").status, 2);
   EXPECT_EQ(Courier("store").status, 2);
+}
+
+// Every flag is checked as text, before anything runs; a window case would otherwise play for
+// its --quit-after second.
+TEST(CommandLine, BadNumbersAndFlagsOfTheOtherModeAreUsageErrors) {
+  const std::string store = " --store " + Temp("usage.db").string();
+  const struct {
+    std::string args;
+    std::string message;
+  } kCases[] = {
+      {"--headless --frames 0", "--frames: must be a positive whole number"},
+      {"--headless --frames 9223372036854775808", "--frames: must be a positive whole number"},
+      {"--headless --frames 9223372036854775807", "--frames: must be a positive whole number"},
+      {"--headless --frames 2.5", "--frames: must be a positive whole number"},
+      {"--headless --seconds nan", "--seconds: must be a positive number of seconds"},
+      {"--headless --seconds 1e300", "--seconds: must be a positive number of seconds"},
+      {"--headless --seconds -1", "--seconds: must be a positive number of seconds"},
+      {"--headless --seed -1", "--seed: must be a whole number from 0 to"},
+      {"--headless --seed 18446744073709551616", "--seed: must be a whole number from 0 to"},
+      {"--headless --fps 1001", "--fps: must be a positive whole number (at most 1000)"},
+      {"--headless --render x --frame-every 0", "--frame-every: must be a positive whole number"},
+      {"--headless --quit-after 1", "excludes --quit-after"},
+      {"--headless --record x.txt", "excludes --record"},
+      {"--quit-after nan", "--quit-after: must be 0 or a positive number of seconds"},
+      {"--quit-after 1 --frames 5", "--frames requires --headless"},
+      {"--quit-after 1 --seconds 5", "--seconds requires --headless"},
+      {"--quit-after 1 --render frames", "--render requires --headless"},
+      {"--quit-after 1 --frame-every 2", "--frame-every requires --headless"},
+      {"--quit-after 1 --dump state.json", "--dump requires --headless"},
+      {"--quit-after 1 --log-time", "--log-time requires --headless"},
+  };
+  for (const auto& c : kCases) {
+    const Result r = Courier(c.args + store);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_LT(r.out.size(), 300u) << c.args << ": a short message\n" << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Temp("usage.db"))) << "nothing ran";
+}
+
+TEST(CommandLine, WithoutADisplayTheWindowSaysSoAndFails) {
+  const Result r = Courier("--quit-after 1 --store " + Temp("no-display.db").string(),
+                           Streams::Both, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("no display; use --headless"), std::string::npos) << r.out;
 }
 
 }  // namespace
@@ -112,7 +192,7 @@ TEST(Headless, InputScriptHoldingThroughTrafficFailsAndFreezes) {
 
 TEST(Headless, CorruptStoreIsSetAsideAndTheGameRunsOnAFreshOne) {
   const auto store = Temp("corrupt.db");
-  std::ofstream(store) << "this is not a database, just words";
+  std::ofstream(store) << std::string("SQLite format 3\0", 16) << "and then only words";
   const Result r = Courier("--headless --frames 5 --store " + store.string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("started a fresh store"), std::string::npos) << r.out;
@@ -123,14 +203,39 @@ TEST(Headless, CorruptStoreIsSetAsideAndTheGameRunsOnAFreshOne) {
   EXPECT_TRUE(keptAside);
 }
 
+TEST(Headless, AnythingDamagedAtTheDefaultStorePathIsSetAside) {
+  const courier::testing::TempDir data;
+  const auto store = data.path() / "courier" / "store.db";
+  std::filesystem::create_directories(store.parent_path());
+  std::ofstream(store) << "this is not a database, just words";
+  const Result r =
+      Courier("--headless --frames 5", Streams::Both, "XDG_DATA_HOME=" + data.path().string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("started a fresh store"), std::string::npos) << r.out;
+}
+
 TEST(Headless, BadSceneOrScriptIsReported) {
   EXPECT_EQ(Courier("--headless --scene 99").status, 2);
   EXPECT_EQ(Courier("--headless --scene NoSuchScene").status, 2);
   const auto script = Temp("bad.txt");
-  std::ofstream(script) << "1 jump\n";
-  const Result r = Courier("--headless --input " + script.string());
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("bad.txt:1: unknown event \"jump\""), std::string::npos) << r.out;
+  const auto store = Temp("never.db");
+  const std::string huge(10'000'000, 'x');
+  const struct {
+    std::string line;
+    std::string message;
+  } kCases[] = {
+      {"1 jump\n", "bad.txt:1: unknown event \"jump\""},
+      {std::string("1\0x down\n", 9), "bad.txt:1: \"1\\x00x\" is not a time in seconds"},
+      {huge + " down\n", "bad.txt:1: \"" + huge.substr(0, 60) + "\"... is not a time in seconds"},
+  };
+  for (const auto& c : kCases) {
+    std::ofstream(script, std::ios::binary | std::ios::trunc) << c.line;
+    const Result r = Courier("--headless --input " + script.string() + " --store " + store.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out.substr(0, 500);
+    EXPECT_LT(r.out.size(), 500u) << "echoed text is cut short";
+    EXPECT_FALSE(std::filesystem::exists(store)) << "the script is read before the store";
+  }
 }
 
 }  // namespace

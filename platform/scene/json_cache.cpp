@@ -13,6 +13,11 @@ JsonCache::~JsonCache() = default;
 const nlohmann::json* JsonCache::Load(const std::filesystem::path& file,
                                       const std::string& displayName, Problems& problems) {
   if (auto it = files_.find(file); it != files_.end()) return it->second.get();
+  // A folder opens as a stream that reads nothing, which would pass for broken JSON.
+  if (std::error_code ec; std::filesystem::is_directory(file, ec)) {
+    problems.push_back({displayName, "", "is a folder, not a JSON file"});
+    return nullptr;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     problems.push_back({displayName, "", "cannot open the file"});

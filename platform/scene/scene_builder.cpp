@@ -252,12 +252,16 @@ void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const 
       return;
     case FieldKind::Int: {
       if (!v.is_number_integer()) return wrong();
-      const auto n = v.get<int64_t>();
-      if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
-        Report(ptr, "the integer " + std::to_string(n) + " does not fit in 32 bits");
+      // Numbers past 2^63 are kept unsigned; read as signed they would wrap.
+      const bool fits = v.is_number_unsigned()
+                            ? v.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
+                            : v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                  v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+      if (!fits) {
+        Report(ptr, "the integer " + v.dump() + " does not fit in 32 bits");
         return;
       }
-      *static_cast<int32_t*>(dst) = static_cast<int32_t>(n);
+      *static_cast<int32_t*>(dst) = static_cast<int32_t>(v.get<int64_t>());
       return;
     }
     case FieldKind::Float:

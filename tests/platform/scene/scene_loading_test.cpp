@@ -7,6 +7,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/scene/content.h"
+#include "tests/common/temp_dir.h"
 
 namespace platform {
 
@@ -152,6 +153,10 @@ TEST(SceneLoading, ReportsEveryProblemWithFileAndPath) {
       "broken.json /objects/2/components/0/self: \"Truck\" has no child named \"Wheel\"",
       "broken.json /objects/2/components/0/count: must be 0 or more",
       "scene_broken_crate.json /components/0/count: expected integer, got a string",
+      "broken.json /objects/4/components/0/count: the integer 9223372036854775808 does not fit "
+      "in 32 bits",
+      "broken.json /objects/5/components/0/count: the integer -2147483649 does not fit in 32 "
+      "bits",
   };
   auto sorted = [](std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
@@ -179,6 +184,22 @@ TEST(SceneLoading, ContentFolderReadsItsSettingsAndReportsABrokenScene) {
   EXPECT_EQ(content->settings().productName, "Test");
   EXPECT_EQ(content->sceneCount(), 2);
   std::filesystem::remove_all(dir);
+}
+
+TEST(SceneLoading, AFolderInTheSceneListIsReportedAsAFolder) {
+  const courier::testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "scenes" / "c.json");
+  std::ofstream(dir.path() / "game.json") << R"({"productName": "Test"})";
+  std::ofstream(dir.path() / "scenes.json")
+      << R"({"scenes": ["scenes/a.json", "scenes/b.json", "scenes/c.json"]})";
+  std::ofstream(dir.path() / "scenes" / "a.json") << R"({"name": "A", "objects": []})";
+  std::ofstream(dir.path() / "scenes" / "b.json") << R"({"name": "B", "objects": []})";
+  Problems problems;
+  auto content = Content::Open(dir.path(), problems);
+  if (problems.empty()) problems = content->CheckAll();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(problems[0].file).filename(), "c.json");
+  EXPECT_EQ(problems[0].message, "is a folder, not a JSON file");
 }
 
 }  // namespace

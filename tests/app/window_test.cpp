@@ -1,8 +1,17 @@
 // The game in a real window (on a virtual X display), played by synthetic pointer events.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "app/content_loading.h"
+#include "app/dump.h"
+#include "app/input_recorder.h"
+#include "app/input_script.h"
 #include "app/runtime.h"
+#include "app/window_input.h"
 #include "game/flow/in_game_ui.h"
 #include "game/run/vehicle.h"
 #include "platform/device/run_windowed.h"
@@ -96,6 +105,99 @@ TEST(Window, DriveUntilAParcelIsPickedUpThenRetryAfterTheCrashThenClose) {
   EXPECT_FALSE(written.empty());
   EXPECT_EQ(reopened.store->All(), written);
   EXPECT_TRUE(reopened.store->HasKey("LevelClearedCount"));
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the player does in the window, recorded, replays headless on the same step to the same
+// state: the hold, the crash, the retry click and a secondary press.
+TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
+  const courier::testing::TempDir folder;
+  const std::filesystem::path& dir = folder.path();
+  RuntimeOptions options;
+  options.storeFile = dir / "window.db";
+  options.seed = 7;
+  std::string error, notice;
+  auto runtime = Runtime::Create(options, error, notice);
+  ASSERT_NE(runtime, nullptr) << error;
+  platform::Problems problems;
+  runtime->UseContent(courier::OpenGameContent(
+      std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
+  ASSERT_TRUE(problems.empty());
+  platform::World& world = runtime->world();
+  world.LoadSceneNow(0);
+
+  platform::WindowOptions wo;
+  wo.settingsFile = dir / "settings.json";
+  wo.screenshotDir = dir / "screenshots";
+  wo.quitAfterSeconds = 120;  // a safety net only
+  InputScript none;
+  InputRecorder recorder;
+  AttachWindowInput(*runtime, none, &recorder, 1.0 / 60, wo);
+  int64_t steps = 0;
+  world.AddSystem(platform::Stage::Input, [&steps](platform::World&) { ++steps; });
+
+  enum class Step { WaitForLevel, Driving, Crashed, Retried, Closing };
+  Step step = Step::WaitForLevel;
+  int waited = 0;
+  platform::Object* failedPanel = nullptr;
+  wo.afterFrame = [&](platform::World& w) {
+    switch (step) {
+      case Step::WaitForLevel:
+        if (w.activeSceneIndex() == 1 && game::InGameUI::instance && ++waited > 5) {
+          failedPanel = game::InGameUI::instance->levelFailedPanel.get();
+          platform::PushPointerDown(kWindow * 0.5f);
+          step = Step::Driving;
+        }
+        break;
+      case Step::Driving:
+        if (failedPanel->activeInHierarchy()) {
+          platform::PushPointerUp(kWindow * 0.5f);
+          step = Step::Crashed;
+        }
+        break;
+      case Step::Crashed: {
+        const glm::vec2 at = WindowPointOf(*w.FindByPath("HUD/FailedPanel/Card/RetryButton"));
+        platform::PushPointerDown(at);
+        platform::PushPointerUp(at);
+        step = Step::Retried;
+        waited = 0;
+        break;
+      }
+      case Step::Retried:
+        if (++waited == 20) platform::PushSecondaryClick(kWindow * 0.5f);
+        if (waited == 40) {
+          platform::PushQuit();
+          step = Step::Closing;
+        }
+        break;
+      case Step::Closing:
+        break;
+    }
+  };
+  ASSERT_EQ(platform::RunWindowed(world, wo), 0);
+  ASSERT_EQ(step, Step::Closing);
+  for (const char* line : {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n",
+                           " press2\n"}) {
+    EXPECT_NE(recorder.text().find(line), std::string::npos) << line << "\n" << recorder.text();
+  }
+  const auto script = dir / "recorded.txt";
+  ASSERT_TRUE(recorder.Save(script, error)) << error;
+  const auto windowDump = dir / "window.json";
+  ASSERT_TRUE(WriteDump(windowDump, world, runtime->store(), error)) << error;
+  const auto replayDump = dir / "replay.json";
+  const std::string cmd = std::string(COURIER_BINARY_DIR) + "/bin/courier --headless --seed 7" +
+                          " --frames " + std::to_string(steps) + " --input " + script.string() +
+                          " --store " + (dir / "replay.db").string() + " --dump " +
+                          replayDump.string() + " > /dev/null 2>&1";
+  const int raw = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+  // Plain comparison: a mismatch would otherwise print two dumps of many thousand lines.
+  EXPECT_TRUE(ReadFile(replayDump) == ReadFile(windowDump)) << "the replay ends elsewhere; script:\n"
+                                                            << recorder.text();
 }
 
 }  // namespace

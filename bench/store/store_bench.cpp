@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -85,6 +86,47 @@ void BM_All1000Keys(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(b.store().All());
 }
 
+// A closed store file of `keys` keys named as the game names them, in its own folder.
+class ClosedStore {
+ public:
+  explicit ClosedStore(int64_t keys) {
+    std::string pattern = (fs::temp_directory_path() / "courier-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    dir_ = pattern;
+    platform::SqliteStore store(file());
+    for (int64_t i = 0; i < keys; ++i) store.SetInt("Level" + std::to_string(i) + "Cleared", 1);
+  }
+  ClosedStore(const ClosedStore&) = delete;
+  ClosedStore& operator=(const ClosedStore&) = delete;
+  ~ClosedStore() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path file() const { return dir_ / "store.db"; }
+
+ private:
+  fs::path dir_;
+};
+
+// The whole open of a store as the game does it at start-up, the full integrity check included.
+void BM_OpenStore(benchmark::State& state) {
+  ClosedStore closed(state.range(0));
+  for (auto _ : state) platform::SqliteStore store(closed.file());
+}
+
+// One check alone on an open connection, to set the integrity check against the quick one.
+void CheckPragma(benchmark::State& state, const char* sql) {
+  ClosedStore closed(state.range(0));
+  sqlite3* db = nullptr;
+  if (sqlite3_open(closed.file().c_str(), &db) != SQLITE_OK) std::abort();
+  for (auto _ : state) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+  }
+  sqlite3_close(db);
+}
+void BM_IntegrityCheck(benchmark::State& state) { CheckPragma(state, "PRAGMA integrity_check"); }
+void BM_QuickCheck(benchmark::State& state) { CheckPragma(state, "PRAGMA quick_check"); }
+
 // Repetitions give the median over runs; checkpoints of the log fall inside the timed writes.
 #define STORE_BENCH(fn) \
   BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true)
@@ -94,6 +136,10 @@ STORE_BENCH(BM_GetIntPresent);
 STORE_BENCH(BM_GetIntMissing);
 STORE_BENCH(BM_HasKey);
 STORE_BENCH(BM_All1000Keys);
+// About as many keys as a save of the game holds, then 10x and 100x.
+STORE_BENCH(BM_OpenStore)->Arg(10)->Arg(100)->Arg(1000);
+STORE_BENCH(BM_IntegrityCheck)->Arg(10)->Arg(100)->Arg(1000);
+STORE_BENCH(BM_QuickCheck)->Arg(10)->Arg(100)->Arg(1000);
 
 }  // namespace
 

@@ -28,8 +28,7 @@ CLI::Validator WholeNumber(int64_t least, int64_t most) {
   } else {
     rule = "must be a whole number from " + std::to_string(least);
   }
-  rule += least == 1 ? " (at most " + std::to_string(most) + ")"
-                     : " to " + std::to_string(most);
+  rule += least == 1 ? " (at most " + std::to_string(most) + ")" : " to " + std::to_string(most);
   return CLI::Validator(
       [least, most, rule](std::string& text) -> std::string {
         int64_t n = 0;

@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
       ->needs(headlessFlag);
   auto* fps = app.add_option("--fps", h.fps, "fixed step, frames per second")
                   ->check(courier::WholeNumber(1, 1000));
-  app.add_option("--seed", h.seed, "seed of the random generator")
-      ->check(courier::AnyUnsigned64());
+  app.add_option("--seed", h.seed, "seed of the random generator")->check(courier::AnyUnsigned64());
   app.add_option("--render", h.render, "draw offscreen into this folder")->needs(headlessFlag);
   app.add_option("--frame-every", h.frameEvery, "with --render, save every Nth frame")
       ->check(courier::WholeNumber(1, kMostFrames))

@@ -8,7 +8,8 @@ namespace courier {
 
 std::unique_ptr<Runtime> Runtime::Create(const RuntimeOptions& options, std::string& error,
                                          std::string& notice) {
-  platform::OpenStoreResult opened = platform::OpenStore(options.storeFile, {.ownPath = options.storeIsDefault});
+  platform::OpenStoreResult opened =
+      platform::OpenStore(options.storeFile, {.ownPath = options.storeIsDefault});
   if (!opened.store) {
     error = opened.message;
     return nullptr;

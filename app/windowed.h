@@ -6,7 +6,7 @@
 namespace courier {
 
 struct WindowFlags {
-  double quitAfterSeconds = 0;  // 0: until the window is closed
+  double quitAfterSeconds = 0;   // 0: until the window is closed
   std::filesystem::path record;  // where to write the player's input as a script; empty: nowhere
   // Step the game on the fixed step of HeadlessOptions::fps (replays and recordings need it)
   // rather than on the measured frame time.

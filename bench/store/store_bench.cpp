@@ -124,8 +124,12 @@ void CheckPragma(benchmark::State& state, const char* sql) {
   }
   sqlite3_close(db);
 }
-void BM_IntegrityCheck(benchmark::State& state) { CheckPragma(state, "PRAGMA integrity_check"); }
-void BM_QuickCheck(benchmark::State& state) { CheckPragma(state, "PRAGMA quick_check"); }
+void BM_IntegrityCheck(benchmark::State& state) {
+  CheckPragma(state, "PRAGMA integrity_check");
+}
+void BM_QuickCheck(benchmark::State& state) {
+  CheckPragma(state, "PRAGMA quick_check");
+}
 
 // Repetitions give the median over runs; checkpoints of the log fall inside the timed writes.
 #define STORE_BENCH(fn) \

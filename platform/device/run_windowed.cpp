@@ -254,7 +254,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
     return 1;
   }
   // Without a display SDL falls back to drivers that draw where nobody sees.
-  if (const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (const std::string_view driver =
+          SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
       driver == "offscreen" || driver == "dummy") {
     std::fprintf(stderr, "no display; use --headless\n");
     s.context->Release();

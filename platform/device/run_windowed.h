@@ -14,7 +14,7 @@ class World;
 struct PlayerAction {
   enum Kind { Hold, Release, Click, Secondary, KeyPress } kind;
   std::string buttonPath{};  // Click: the button's object path
-  Key key = Key::None;     // KeyPress
+  Key key = Key::None;       // KeyPress
 };
 
 struct WindowOptions {

@@ -9,7 +9,7 @@
 namespace platform {
 
 PointerOutcome PointerRouter::Down(World& world, Input& input, glm::vec2 point,
-                                  glm::vec2 canvasSize) {
+                                   glm::vec2 canvasSize) {
   input.SetPointer(point);
   if (pressed_ || driving_) return {};  // a second press while one is held changes nothing
   if (Button* b = HitTestButton(world, canvasSize, point)) {
@@ -30,7 +30,7 @@ void PointerRouter::Move(World& world, Input& input, glm::vec2 point, glm::vec2 
 }
 
 PointerOutcome PointerRouter::Up(World& world, Input& input, glm::vec2 point,
-                                glm::vec2 canvasSize) {
+                                 glm::vec2 canvasSize) {
   input.SetPointer(point);
   PointerOutcome outcome;
   if (driving_) {

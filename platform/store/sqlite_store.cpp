@@ -192,8 +192,7 @@ void SqliteStore::Finalize::operator()(sqlite3_stmt* statement) const noexcept {
   sqlite3_finalize(statement);
 }
 
-SqliteStore::SqliteStore(fs::path file, Access access)
-    : file_(std::move(file)), access_(access) {
+SqliteStore::SqliteStore(fs::path file, Access access) : file_(std::move(file)), access_(access) {
   std::error_code ec;
   const fs::file_status status = fs::status(file_, ec);
   const bool existed = fs::is_regular_file(status);
@@ -406,7 +405,8 @@ OpenStoreResult OpenStore(const fs::path& file, const OpenStoreOptions& options)
     }
   }
   if (Inspect(file) == Contents::Other && (options.readOnly || !options.ownPath)) {
-    result.message = Named(file, "not a store (it does not start with the SQLite header); left as it is");
+    result.message =
+        Named(file, "not a store (it does not start with the SQLite header); left as it is");
     return result;
   }
   const auto access =

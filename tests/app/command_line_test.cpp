@@ -92,7 +92,8 @@ TEST(CommandLine, AFileThatIsNotAStoreIsRefusedAndLeftAsItIs) {
     EXPECT_NE(r.out.find("not a store"), std::string::npos) << command << "\n" << r.out;
     EXPECT_EQ(courier::testing::ReadBytes(notes), "my notes\n") << command;
     size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path())) files += !e.path().empty();
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+      files += !e.path().empty();
     EXPECT_EQ(files, 1u) << command << ": nothing created or moved beside it";
   }
 }
@@ -230,7 +231,8 @@ TEST(Headless, BadSceneOrScriptIsReported) {
   };
   for (const auto& c : kCases) {
     std::ofstream(script, std::ios::binary | std::ios::trunc) << c.line;
-    const Result r = Courier("--headless --input " + script.string() + " --store " + store.string());
+    const Result r =
+        Courier("--headless --input " + script.string() + " --store " + store.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out.substr(0, 500);
     EXPECT_LT(r.out.size(), 500u) << "echoed text is cut short";

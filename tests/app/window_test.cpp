@@ -32,20 +32,34 @@ glm::vec2 WindowPointOf(const platform::Object& button) {
   return {r.center().x * scale, kWindow.y - r.center().y * scale};
 }
 
+// The game on its shipped content, the loader scene loaded; null (with a failure) when it cannot
+// start.
+std::unique_ptr<Runtime> StartOnTheGamesContent(const RuntimeOptions& options) {
+  std::string error, notice;
+  auto runtime = Runtime::Create(options, error, notice);
+  if (!runtime) {
+    ADD_FAILURE() << error;
+    return nullptr;
+  }
+  platform::Problems problems;
+  runtime->UseContent(courier::OpenGameContent(
+      std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
+  if (!problems.empty()) {
+    ADD_FAILURE() << problems.front().ToString();
+    return nullptr;
+  }
+  runtime->world().LoadSceneNow(0);
+  return runtime;
+}
+
 TEST(Window, DriveUntilAParcelIsPickedUpThenRetryAfterTheCrashThenClose) {
   const courier::testing::TempDir folder;
   const std::filesystem::path& dir = folder.path();
   RuntimeOptions options;
   options.storeFile = dir / "store.db";
-  std::string error, notice;
-  auto runtime = Runtime::Create(options, error, notice);
-  ASSERT_NE(runtime, nullptr) << error;
-  platform::Problems problems;
-  runtime->UseContent(
-      courier::OpenGameContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
-  ASSERT_TRUE(problems.empty());
+  auto runtime = StartOnTheGamesContent(options);
+  ASSERT_NE(runtime, nullptr);
   platform::World& world = runtime->world();
-  world.LoadSceneNow(0);
 
   enum class Step { WaitForLevel, Driving, Crashed, Retried, Closing };
   Step step = Step::WaitForLevel;
@@ -120,15 +134,10 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   RuntimeOptions options;
   options.storeFile = dir / "window.db";
   options.seed = 7;
-  std::string error, notice;
-  auto runtime = Runtime::Create(options, error, notice);
-  ASSERT_NE(runtime, nullptr) << error;
-  platform::Problems problems;
-  runtime->UseContent(courier::OpenGameContent(
-      std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
-  ASSERT_TRUE(problems.empty());
+  auto runtime = StartOnTheGamesContent(options);
+  ASSERT_NE(runtime, nullptr);
   platform::World& world = runtime->world();
-  world.LoadSceneNow(0);
+  std::string error;
 
   platform::WindowOptions wo;
   wo.settingsFile = dir / "settings.json";
@@ -180,8 +189,8 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   };
   ASSERT_EQ(platform::RunWindowed(world, wo), 0);
   ASSERT_EQ(step, Step::Closing);
-  for (const char* line : {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n",
-                           " press2\n"}) {
+  for (const char* line :
+       {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n", " press2\n"}) {
     EXPECT_NE(recorder.text().find(line), std::string::npos) << line << "\n" << recorder.text();
   }
   const auto script = dir / "recorded.txt";
@@ -196,8 +205,9 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
   // Plain comparison: a mismatch would otherwise print two dumps of many thousand lines.
-  EXPECT_TRUE(ReadFile(replayDump) == ReadFile(windowDump)) << "the replay ends elsewhere; script:\n"
-                                                            << recorder.text();
+  EXPECT_TRUE(ReadFile(replayDump) == ReadFile(windowDump))
+      << "the replay ends elsewhere; script:\n"
+      << recorder.text();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Stores that may only be read: a tool that reads, and a file the player cannot write.
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -140,8 +140,7 @@ std::string AsUnprivilegedUser(const fs::path& dir, const std::function<std::str
   if (child == 0) {
     close(fds[0]);
     std::string report;
-    if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
-        setuid(nobody->pw_uid) != 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
       report = "cannot drop privileges";
     } else {
       report = body();

@@ -165,21 +165,15 @@ void RequireWritable(const fs::path& file, const fs::path& named) {
   throw StoreError(Named(named, problem), false);
 }
 
-// What a file holds before SQLite touches it.
-enum class Contents { Missing, Empty, Sqlite, Other };
-
-Contents Inspect(const fs::path& file) {
+// The mark of every SQLite file: what makes a damaged file recognisably a store.
+bool StartsWithSqliteHeader(const fs::path& file) {
   constexpr std::string_view kHeader{"SQLite format 3\0", 16};
-  std::error_code ec;
-  // What is not a file at all is left to the store to refuse with its own message.
-  if (!fs::is_regular_file(fs::status(file, ec))) return Contents::Missing;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Contents::Other;
+  if (fd < 0) return false;
   char start[16];
   const ssize_t n = ::read(fd, start, sizeof start);
   ::close(fd);
-  if (n == 0) return Contents::Empty;
-  return n == 16 && std::string_view(start, 16) == kHeader ? Contents::Sqlite : Contents::Other;
+  return n == 16 && std::string_view(start, 16) == kHeader;
 }
 
 }  // namespace
@@ -404,11 +398,6 @@ OpenStoreResult OpenStore(const fs::path& file, const OpenStoreOptions& options)
       return result;
     }
   }
-  if (Inspect(file) == Contents::Other && (options.readOnly || !options.ownPath)) {
-    result.message =
-        Named(file, "not a store (it does not start with the SQLite header); left as it is");
-    return result;
-  }
   const auto access =
       options.readOnly ? SqliteStore::Access::ReadOnly : SqliteStore::Access::ReadWrite;
   std::string problem;
@@ -416,11 +405,22 @@ OpenStoreResult OpenStore(const fs::path& file, const OpenStoreOptions& options)
     result.store = std::make_unique<SqliteStore>(file, access);
     return result;
   } catch (const StoreError& e) {
-    if (!e.damaged() || options.readOnly) {
+    if (!e.damaged()) {
       result.message = e.what();
       return result;
     }
     problem = e.what();
+  }
+  // Looked at only now: reading the file beforehand would close a descriptor of it, which drops
+  // the locks another store of this process may hold on it. SQLite has written nothing to it.
+  if (!StartsWithSqliteHeader(file) && (options.readOnly || !options.ownPath)) {
+    result.message =
+        Named(file, "not a store (it does not start with the SQLite header); left as it is");
+    return result;
+  }
+  if (options.readOnly) {
+    result.message = problem;
+    return result;
   }
   if ((ec = SetAside(file, result.setAside))) {
     result.message = problem + "; cannot set it aside: " + ec.message();

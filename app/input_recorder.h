@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/device/run_windowed.h"
+#include "platform/media/player_action.h"
 
 namespace courier {
 

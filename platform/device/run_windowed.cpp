@@ -124,17 +124,8 @@ struct Session {
   void Tell(const PlayerAction& action) const {
     if (options.onPlayerAction) options.onPlayerAction(action);
   }
-  void Tell(const PointerOutcome& outcome) const {
-    switch (outcome.kind) {
-      case PointerOutcome::None:
-        return;
-      case PointerOutcome::Hold:
-        return Tell({.kind = PlayerAction::Hold});
-      case PointerOutcome::Release:
-        return Tell({.kind = PlayerAction::Release});
-      case PointerOutcome::Click:
-        return Tell({.kind = PlayerAction::Click, .buttonPath = outcome.buttonPath});
-    }
+  void Tell(const std::optional<PlayerAction>& action) const {
+    if (action) Tell(*action);
   }
 
   void ToggleFullscreen() {

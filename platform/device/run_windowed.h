@@ -3,19 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/media/input.h"
+#include "platform/media/player_action.h"
 
 namespace platform {
 
 class World;
-
-// What the player did, as the window's input stage applied it: the primary pointer held to
-// drive or let go, a button clicked, the secondary press, a key.
-struct PlayerAction {
-  enum Kind { Hold, Release, Click, Secondary, KeyPress } kind;
-  std::string buttonPath{};  // Click: the button's object path
-  Key key = Key::None;       // KeyPress
-};
 
 struct WindowOptions {
   std::string title = "Courier";

@@ -8,18 +8,19 @@
 
 namespace platform {
 
-PointerOutcome PointerRouter::Down(World& world, Input& input, glm::vec2 point,
-                                   glm::vec2 canvasSize) {
+std::optional<PlayerAction> PointerRouter::Down(World& world, Input& input, glm::vec2 point,
+                                                glm::vec2 canvasSize) {
   input.SetPointer(point);
-  if (pressed_ || driving_) return {};  // a second press while one is held changes nothing
+  if (pressed_ || driving_)
+    return std::nullopt;  // a second press while one is held changes nothing
   if (Button* b = HitTestButton(world, canvasSize, point)) {
     pressed_ = b;
     b->SetPressed(b->interactable());
-    return {};
+    return std::nullopt;
   }
   driving_ = true;
   input.SetPrimaryHeld(true);
-  return {.kind = PointerOutcome::Hold};
+  return PlayerAction{.kind = PlayerAction::Hold};
 }
 
 void PointerRouter::Move(World& world, Input& input, glm::vec2 point, glm::vec2 canvasSize) {
@@ -29,14 +30,14 @@ void PointerRouter::Move(World& world, Input& input, glm::vec2 point, glm::vec2 
   }
 }
 
-PointerOutcome PointerRouter::Up(World& world, Input& input, glm::vec2 point,
-                                 glm::vec2 canvasSize) {
+std::optional<PlayerAction> PointerRouter::Up(World& world, Input& input, glm::vec2 point,
+                                              glm::vec2 canvasSize) {
   input.SetPointer(point);
-  PointerOutcome outcome;
+  std::optional<PlayerAction> outcome;
   if (driving_) {
     driving_ = false;
     input.SetPrimaryHeld(false);
-    outcome.kind = PointerOutcome::Release;
+    outcome = PlayerAction{.kind = PlayerAction::Release};
   }
   Button* b = pressed_.get();
   pressed_ = nullptr;
@@ -44,19 +45,20 @@ PointerOutcome PointerRouter::Up(World& world, Input& input, glm::vec2 point,
   b->SetPressed(false);
   if (HitTestButton(world, canvasSize, point) == b) {
     // Taken before the click runs: the click may destroy the button.
-    outcome = {.kind = PointerOutcome::Click, .buttonPath = b->object().path()};
+    outcome = PlayerAction{.kind = PlayerAction::Click, .buttonPath = b->object().path()};
     b->Click();
   }
   return outcome;
 }
 
-PointerOutcome PointerRouter::Cancel(Input& input) {
+std::optional<PlayerAction> PointerRouter::Cancel(Input& input) {
   if (Button* b = pressed_.get()) b->SetPressed(false);
   pressed_ = nullptr;
   const bool wasDriving = driving_;
   if (driving_) input.SetPrimaryHeld(false);
   driving_ = false;
-  return wasDriving ? PointerOutcome{.kind = PointerOutcome::Release} : PointerOutcome{};
+  if (!wasDriving) return std::nullopt;
+  return PlayerAction{.kind = PlayerAction::Release};
 }
 
 }  // namespace platform

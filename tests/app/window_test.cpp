@@ -42,8 +42,8 @@ std::unique_ptr<Runtime> StartOnTheGamesContent(const RuntimeOptions& options) {
     return nullptr;
   }
   platform::Problems problems;
-  runtime->UseContent(courier::OpenGameContent(
-      std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
+  runtime->UseContent(
+      courier::OpenGameContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
   if (!problems.empty()) {
     ADD_FAILURE() << problems.front().ToString();
     return nullptr;
@@ -127,7 +127,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 // What the player does in the window, recorded, replays headless on the same step to the same
-// state: the hold, the crash, the retry click and a secondary press.
+// state: the hold, the crash, the retry click, a secondary press and a key.
 TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   const courier::testing::TempDir folder;
   const std::filesystem::path& dir = folder.path();
@@ -178,6 +178,7 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
       }
       case Step::Retried:
         if (++waited == 20) platform::PushSecondaryClick(kWindow * 0.5f);
+        if (waited == 25) platform::PushKey(platform::Key::Space);
         if (waited == 40) {
           platform::PushQuit();
           step = Step::Closing;
@@ -189,8 +190,8 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   };
   ASSERT_EQ(platform::RunWindowed(world, wo), 0);
   ASSERT_EQ(step, Step::Closing);
-  for (const char* line :
-       {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n", " press2\n"}) {
+  for (const char* line : {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n",
+                           " press2\n", " key Space\n"}) {
     EXPECT_NE(recorder.text().find(line), std::string::npos) << line << "\n" << recorder.text();
   }
   const auto script = dir / "recorded.txt";

@@ -3,24 +3,22 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 
+#include "app/install_layout.h"
 #include "app/quoted_text.h"
+#include "app/user_folders.h"
 #include "game/flow/level_sequence_rule.h"
 
 namespace courier {
 
 std::filesystem::path DefaultContentFolder() {
+  const std::filesystem::path installed = InstalledDataFolder(RunningExecutable());
+  if (!installed.empty()) return installed / "content";
   return std::filesystem::path(COURIER_SOURCE_DIR) / "content";
 }
 
 std::filesystem::path DefaultStoreFile() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::filesystem::path(xdg) / "courier" / "store.db";
-  }
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "courier" /
-         "store.db";
+  return StoreFileIn(DefaultUserFolders());
 }
 
 bool IsDefaultStoreFile(const std::filesystem::path& file) {

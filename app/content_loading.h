@@ -7,9 +7,10 @@
 
 namespace courier {
 
-// The repo's content folder, the default of --content.
+// The default of --content: the installed game's content folder, else the source tree's (a
+// build that was not installed).
 [[nodiscard]] std::filesystem::path DefaultContentFolder();
-// The user's store file: $XDG_DATA_HOME/courier/store.db, else ~/.local/share/courier/store.db.
+// The player's store file: store.db in the data folder of DefaultUserFolders.
 [[nodiscard]] std::filesystem::path DefaultStoreFile();
 // Whether file is DefaultStoreFile(), where the game keeps nothing but its store: a damaged file
 // there is set aside even when it does not look like a store.

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   courier::RegisterClasses();
   CLI::App app{"Courier: hold to drive, deliver, and keep clear of traffic."};
   app.require_subcommand(0, 1);
+  app.set_version_flag("--version", "courier " COURIER_VERSION);
 
   courier::HeadlessOptions h;
   h.content = courier::DefaultContentFolder();
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {  // --help or --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     (void)app.exit(e);

@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include "app/classes.h"
+#include "app/install_layout.h"
 
 #include "platform/store/sqlite_store.h"
 
@@ -45,6 +46,8 @@ void Runtime::UseContent(std::unique_ptr<platform::Content> content) {
   content_ = std::move(content);
   world_.SetSceneHost(content_.get());
   app_.productName = content_->settings().productName;
+  app_.fontFile = content_->settings().font;
+  if (app_.fontFile.empty()) app_.fontFile = InstalledFontFile();
 }
 
 void Runtime::QueuePress(std::function<void(platform::Input&)> press) {

@@ -39,7 +39,8 @@ class Runtime {
                                          std::string& notice);
   ~Runtime();
 
-  // The content becomes the World's scene host and names the product.
+  // The content becomes the World's scene host, names the product and picks the font (its own,
+  // else the one installed with the game).
   void UseContent(std::unique_ptr<platform::Content> content);
   [[nodiscard]] platform::Content* content() const { return content_.get(); }
 

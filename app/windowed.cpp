@@ -7,6 +7,7 @@
 #include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/runtime.h"
+#include "app/user_folders.h"
 #include "app/window_input.h"
 #include "platform/device/run_windowed.h"
 #include "platform/store/sqlite_store.h"
@@ -36,7 +37,9 @@ int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
   wo.title = rt->app().productName;
   wo.quitAfterSeconds = flags.quitAfterSeconds;
   // The mute switch is the window's own setting, kept apart from the game's key table.
-  wo.settingsFile = options.store.parent_path() / "settings.json";
+  const UserFolders folders = DefaultUserFolders();
+  AdoptEarlierSettings(folders);
+  wo.settingsFile = SettingsFileIn(folders);
   wo.screenshotDir = options.store.parent_path() / "screenshots";
   rt->world().LoadSceneNow(first);
   int result = 0;

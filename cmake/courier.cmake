@@ -15,15 +15,42 @@ function(courier_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS;WRAPPER;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} courier_test_common)
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
+  courier_test_properties(${name} "${T_TIMEOUT}" ${T_ENVIRONMENT})
+endfunction()
+
+# courier_script_test(NAME SCRIPT ARGS...): a bash script as a test, for what is driven from
+# outside the program: the installed game, the package, ./run.
+function(courier_script_test name script)
+  add_test(NAME ${name} COMMAND bash ${script} ${ARGN})
+  courier_test_properties(${name} "")
+endfunction()
+
+# courier_test_properties(NAME TIMEOUT [k=v...]): 300 s unless TIMEOUT says otherwise; the
+# headless SDL drivers unless other variables are given; the leak suppressions when sanitizing.
+function(courier_test_properties name timeout)
+  set(environment ${ARGN})
+  if(NOT timeout)
+    set(timeout 300)
   endif()
-  if(NOT T_ENVIRONMENT)
-    set(T_ENVIRONMENT SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
+  if(NOT environment)
+    set(environment SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy)
   endif()
   if(COURIER_SANITIZE)
-    list(APPEND T_ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+    list(APPEND environment LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
   endif()
-  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
+endfunction()
+
+# courier_find_library(NAME TARGET MODULE): the library as courier::NAME, from its CMake package
+# NAME (whose target is TARGET) where the system ships one, else from the pkg-config MODULE
+# (older releases of some SDL2 libraries ship no CMake package).
+function(courier_find_library name target module)
+  find_package(${name} CONFIG QUIET)
+  if(TARGET ${target})
+    add_library(courier::${name} ALIAS ${target})
+  else()
+    pkg_check_modules(COURIER_${name} REQUIRED IMPORTED_TARGET ${module})
+    add_library(courier::${name} ALIAS PkgConfig::COURIER_${name})
+  endif()
 endfunction()

@@ -2,19 +2,31 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/world.h"
+#include "platform/device/font_lookup.h"
 #include "platform/device/gl_particle_pass.h"
 #include "platform/device/gl_scene_pass.h"
 #include "platform/device/gl_ui_pass.h"
 #include "platform/device/glyph_atlas.h"
 #include "platform/draw/frame_view.h"
+#include "platform/media/app_info.h"
 
 namespace platform {
 
-GlRenderer::GlRenderer()
+namespace {
+
+std::filesystem::path FontOf(const World& world) {
+  const AppInfo* app = world.Find<AppInfo>();
+  return FindFont(app ? app->fontFile : std::filesystem::path());
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const World& world)
     : scene_(std::make_unique<GlScenePass>()),
       particles_(std::make_unique<GlParticlePass>()),
       ui_(std::make_unique<GlUiPass>()),
-      atlas_(std::make_unique<GlyphAtlas>()) {}
+      atlas_(std::make_unique<GlyphAtlas>(FontOf(world))) {}
 
 GlRenderer::~GlRenderer() = default;
 

@@ -24,7 +24,9 @@ class GlyphAtlas;
 // particles and interface).
 class GlRenderer {
  public:
-  GlRenderer();
+  // Interface text is drawn with the font of the World's AppInfo when it names one, else with
+  // the system's (see font_lookup.h).
+  explicit GlRenderer(const World& world);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;

@@ -11,7 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr std::array<int, 4> kBuckets = {24, 48, 96, 160};
 constexpr int kAtlasSize = 2048;
 constexpr int kPadding = 1;  // keeps linear filtering from bleeding between neighbours
@@ -104,7 +103,13 @@ struct GlyphAtlas::Impl {
   }
 };
 
-GlyphAtlas::GlyphAtlas() : impl_(std::make_unique<Impl>()) {
+GlyphAtlas::GlyphAtlas(const std::filesystem::path& font) : impl_(std::make_unique<Impl>()) {
+  if (font.empty()) {
+    std::fprintf(stderr,
+                 "text: no font found (install fonts-dejavu-core, or name one as \"font\" in "
+                 "the content's game.json); labels are not drawn\n");
+    return;
+  }
   if (TTF_Init() != 0) {
     std::fprintf(stderr, "text: SDL_ttf does not start (%s); labels are not drawn\n",
                  TTF_GetError());
@@ -112,10 +117,10 @@ GlyphAtlas::GlyphAtlas() : impl_(std::make_unique<Impl>()) {
   }
   impl_->ttfStarted = true;
   for (size_t b = 0; b < kBuckets.size(); ++b) {
-    impl_->fonts[b] = TTF_OpenFont(kFontPath, kBuckets[b]);
+    impl_->fonts[b] = TTF_OpenFont(font.string().c_str(), kBuckets[b]);
     if (!impl_->fonts[b]) {
-      std::fprintf(stderr, "text: cannot open the font %s (%s); labels are not drawn\n", kFontPath,
-                   TTF_GetError());
+      std::fprintf(stderr, "text: cannot open the font %s (%s); labels are not drawn\n",
+                   font.string().c_str(), TTF_GetError());
       return;
     }
     TTF_SetFontHinting(impl_->fonts[b], TTF_HINTING_LIGHT);

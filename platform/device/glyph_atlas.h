@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -8,13 +9,13 @@
 
 namespace platform {
 
-// Glyphs of DejaVu Sans rendered by SDL2_ttf on first use into one texture, at a few size
-// buckets, so all interface text draws from a single texture in one batch. The font is read
-// from the system (/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf); without it, text is not
-// drawn and that is said once on stderr. Needs a current GL context for its whole life.
+// Glyphs of one font rendered by SDL2_ttf on first use into one texture, at a few size
+// buckets, so all interface text draws from a single texture in one batch. Without a font
+// (`font` empty or not readable as one), text is not drawn and that is said once on stderr.
+// Needs a current GL context for its whole life.
 class GlyphAtlas final : public GlyphSource {
  public:
-  GlyphAtlas();
+  explicit GlyphAtlas(const std::filesystem::path& font);
   ~GlyphAtlas() override;
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;

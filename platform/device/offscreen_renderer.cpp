@@ -59,7 +59,7 @@ std::unique_ptr<FrameRecorder> AttachOffscreenRenderer(World& world,
     std::fprintf(stderr, "render: no offscreen GL context; nothing is drawn\n");
     return nullptr;
   }
-  impl->renderer = std::make_unique<GlRenderer>();
+  impl->renderer = std::make_unique<GlRenderer>(world);
   impl->target = std::make_unique<GlTarget>();
   if (!impl->renderer->ok() || !impl->target->Resize(size)) {
     std::fprintf(stderr, "render: the offscreen renderer cannot start; nothing is drawn\n");

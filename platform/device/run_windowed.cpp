@@ -255,7 +255,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     return 1;
   }
   SDL_GL_SetSwapInterval(1);
-  s.renderer = std::make_unique<GlRenderer>();
+  s.renderer = std::make_unique<GlRenderer>(world);
   if (!s.renderer->ok()) {
     std::fprintf(stderr, "window: the renderer cannot start\n");
     s.context->Release();

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -7,6 +8,8 @@ namespace platform {
 // loader from content/game.json.
 struct AppInfo {
   std::string productName;
+  // The font interface text is drawn with; empty: the system's, as the renderer finds it.
+  std::filesystem::path fontFile;
 };
 
 }  // namespace platform

@@ -33,12 +33,8 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
   if (const json* game = c->cache_.Load(folder / "game.json", gameFile, problems)) {
     if (!game->is_object()) {
       problems.push_back({gameFile, "", "expected an object of settings"});
-    } else if (auto name = game->find("productName"); name != game->end()) {
-      if (name->is_string() && !name->get<std::string>().empty()) {
-        c->settings_.productName = name->get<std::string>();
-      } else {
-        problems.push_back({gameFile, "/productName", "expected a non-empty string"});
-      }
+    } else {
+      c->ReadSettings(*game, gameFile, problems);
     }
   }
   c->listFile_ = c->display_ + "/scenes.json";
@@ -88,6 +84,29 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
     }
   }
   return c;
+}
+
+void Content::ReadSettings(const json& game, const std::string& gameFile, Problems& problems) {
+  if (auto name = game.find("productName"); name != game.end()) {
+    if (name->is_string() && !name->get<std::string>().empty()) {
+      settings_.productName = name->get<std::string>();
+    } else {
+      problems.push_back({gameFile, "/productName", "expected a non-empty string"});
+    }
+  }
+  if (auto font = game.find("font"); font != game.end()) {
+    const std::string rel = font->is_string() ? font->get<std::string>() : "";
+    std::error_code error;
+    if (rel.empty()) {
+      problems.push_back({gameFile, "/font", "expected the path of a font file"});
+    } else if (rel.find("..") != std::string::npos || rel[0] == '/') {
+      problems.push_back({gameFile, "/font", "a font file must lie inside the content folder"});
+    } else if (!std::filesystem::is_regular_file(folder_ / rel, error)) {
+      problems.push_back({gameFile, "/font", "no font file \"" + rel + "\" in the content folder"});
+    } else {
+      settings_.font = folder_ / rel;
+    }
+  }
 }
 
 std::unique_ptr<Content> Content::FromScenes(const std::vector<std::filesystem::path>& files,

@@ -14,6 +14,9 @@ namespace platform {
 
 struct GameSettings {
   std::string productName = "Courier";
+  // "font": the interface text's font file, given relative to the content folder; empty: the
+  // font installed with the game, else the system's.
+  std::filesystem::path font;
 };
 
 // The game's content: settings (game.json), the scene list (scenes.json: numbered scenes by
@@ -50,6 +53,7 @@ class Content final : public SceneHost {
     std::string name;
   };
   Content(std::filesystem::path folder, std::string display);
+  void ReadSettings(const nlohmann::json& game, const std::string& gameFile, Problems& problems);
   const nlohmann::json* LoadScene(size_t index, Problems& problems);
   void BuildScene(World& world, size_t index, Problems& problems);
 

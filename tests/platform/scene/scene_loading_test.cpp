@@ -202,5 +202,48 @@ TEST(SceneLoading, AFolderInTheSceneListIsReportedAsAFolder) {
   EXPECT_EQ(problems[0].message, "is a folder, not a JSON file");
 }
 
+// "font" in game.json names a font file inside the content folder; anything else is reported
+// against the key, and the game keeps its default font.
+TEST(SceneLoading, GameSettingsFontMustBeAFileInsideTheContentFolder) {
+  struct Case {
+    const char* value;
+    const char* font;     // the resolved file, relative to the content folder; "" for none
+    const char* problem;  // "" when the value is good
+  };
+  const Case cases[] = {
+      {nullptr, "", ""},
+      {R"("fonts/Body.ttf")", "fonts/Body.ttf", ""},
+      {R"("fonts/Missing.ttf")", "", R"(no font file "fonts/Missing.ttf" in the content folder)"},
+      {R"("../outside.ttf")", "", "a font file must lie inside the content folder"},
+      {R"("/usr/share/fonts/x.ttf")", "", "a font file must lie inside the content folder"},
+      {R"("")", "", "expected the path of a font file"},
+      {"12", "", "expected the path of a font file"},
+  };
+  courier::testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "content/fonts");
+  std::ofstream(dir.path() / "content/fonts/Body.ttf") << "not parsed when the content opens";
+  std::ofstream(dir.path() / "outside.ttf") << "";
+  std::ofstream(dir.path() / "content/scenes.json") << R"({"scenes": []})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(no font key)");
+    std::ofstream(dir.path() / "content/game.json", std::ios::trunc)
+        << (c.value ? std::string(R"({"font": )") + c.value + "}" : std::string("{}"));
+    Problems problems;
+    auto content = Content::Open(dir.path() / "content", problems);
+    const std::filesystem::path expected =
+        *c.font ? dir.path() / "content" / c.font : std::filesystem::path();
+    EXPECT_EQ(content->settings().font, expected);
+    if (!*c.problem) {
+      EXPECT_TRUE(problems.empty()) << problems[0].ToString();
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].path, "/font");
+    EXPECT_NE(problems[0].ToString().find(std::string("content/game.json: /font: ") + c.problem),
+              std::string::npos)
+        << problems[0].ToString();
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,6 +1,6 @@
-# Runs ./run (a copy, beside stand-ins for cmake, ctest, dpkg-query, apt-get, sudo and the game
-# that only log how they were called) through a table of cases: what it builds, what reaches
-# the game, and what it installs or lists.
+# Runs ./run (a copy, beside stand-ins for cmake, ctest, dpkg-query, apt-get, sudo, id and the
+# game that only log how they were called) through a table of cases: what it builds, what
+# reaches the game, and what it installs or only lists.
 #   bash run_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -8,44 +8,45 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
 
-mkdir -p "$tmp/with-dpkg" "$tmp/without-dpkg" "$tmp/build/bin"
+mkdir -p "$tmp/stubs" "$tmp/build/bin"
 cp "$source_dir/run" "$tmp/run"
-stub() {  # stub FILE: a program that logs its name and arguments
-  printf '#!/bin/bash\necho "%s${*:+ $*}" >>"$STUB_LOG"\n' "$(basename "$1")" >"$1"
+stub() {  # stub FILE [BODY]: a program that logs its name and arguments, then runs BODY
+  printf '#!/bin/bash\necho "%s${*:+ $*}" >>"$STUB_LOG"\n%s\n' "$(basename "$1")" "${2:-}" >"$1"
   chmod +x "$1"
 }
-for tool in cmake ctest apt-get; do
-  stub "$tmp/with-dpkg/$tool"
-  stub "$tmp/without-dpkg/$tool"
-done
+for tool in cmake ctest apt-get; do stub "$tmp/stubs/$tool"; done
+stub "$tmp/stubs/sudo" 'shift; "$@"'  # drops -n
+stub "$tmp/stubs/id" 'echo "$STUB_UID"'
+stub "$tmp/stubs/dpkg-query" '[ "$STUB_INSTALLED" = yes ] && echo "install ok installed"; exit 0'
 stub "$tmp/build/bin/courier"
-printf '#!/bin/bash\n"$@"\n' >"$tmp/with-dpkg/sudo"
-printf '#!/bin/bash\n[ "$STUB_INSTALLED" = yes ] && echo "install ok installed"\nexit 0\n' \
-  >"$tmp/with-dpkg/dpkg-query"
-chmod +x "$tmp/with-dpkg/sudo" "$tmp/with-dpkg/dpkg-query"
-for tool in dirname grep id nproc; do
-  ln -s "$(command -v "$tool")" "$tmp/with-dpkg/$tool"
-  ln -s "$(command -v "$tool")" "$tmp/without-dpkg/$tool"
-done
 
-# name | tools | installed | environment | arguments | lines the log must hold (;-separated)
-# | text stderr must hold | text the log must not hold
+# name | stand-ins left out | packages installed | environment | arguments | lines the log
+# must hold (;-separated patterns) | text stderr must hold | a line the log must not hold
 cases=(
-  "play with a display|with-dpkg|yes|DISPLAY=:9|--autoplay --scene 2|cmake --build build -j* --target courier;courier --autoplay --scene 2||apt-get"
-  "help goes to the game|with-dpkg|yes|DISPLAY=:9|--help|courier --help||ctest"
-  "the play word is optional|with-dpkg|yes|WAYLAND_DISPLAY=w|play --seed 3|courier --seed 3||courier play"
-  "no display: headless autoplay|with-dpkg|yes||--scene 1|courier --headless --autoplay --scene 1|no display found|"
-  "test builds everything|with-dpkg|yes|DISPLAY=:9|test -R store|cmake --build build -j*;ctest --output-on-failure -j* -R store||courier"
-  "missing packages are installed|with-dpkg|no|DISPLAY=:9||apt-get install -y -q --no-install-recommends cmake * libsdl2-dev * dpkg-dev desktop-file-utils clang-format;courier|installing: cmake|"
-  "COURIER_NO_INSTALL=1 only lists them|with-dpkg|no|DISPLAY=:9 COURIER_NO_INSTALL=1||courier|not installing the missing packages: cmake ninja-build g++|apt-get"
-  "no dpkg: the whole list|without-dpkg|no|DISPLAY=:9||courier|the build needs (as Debian names them): cmake ninja-build * libfontconfig-dev * desktop-file-utils clang-format|apt-get"
+  "play with a display||yes|DISPLAY=:9|--autoplay --scene 2|cmake --build build -j* --target courier;courier --autoplay --scene 2||apt-get*"
+  "help goes to the game||yes|DISPLAY=:9|--help|courier --help||ctest*"
+  "the play word is optional||yes|WAYLAND_DISPLAY=w|play --seed 3|courier --seed 3||cmake --build build -j*[0-9]"
+  "no display: headless autoplay||yes||--scene 1|courier --headless --autoplay --scene 1|no display found|"
+  "test builds everything||yes|DISPLAY=:9|test -R store|cmake --build build -j*[0-9];ctest --output-on-failure -j* -R store||courier*"
+  "missing packages are installed||no|DISPLAY=:9||apt-get install -y -q --no-install-recommends cmake * libsdl2-dev * dpkg-dev desktop-file-utils clang-format;courier|installing: cmake|sudo*"
+  "not root: through sudo||no|DISPLAY=:9 STUB_UID=1000||sudo -n apt-get install -y -q --no-install-recommends cmake *;courier||"
+  "not root, no sudo: only listed|sudo|no|DISPLAY=:9 STUB_UID=1000||courier|not root and no sudo: not installing the missing packages: cmake|apt-get*"
+  "COURIER_NO_INSTALL=1: only listed||no|DISPLAY=:9 COURIER_NO_INSTALL=1||courier|COURIER_NO_INSTALL=1: not installing the missing packages: cmake ninja-build g++|apt-get*"
+  "no apt-get: only listed|apt-get|no|DISPLAY=:9||courier|no apt-get: not installing the missing packages: cmake|"
+  "no dpkg: the whole list|dpkg-query|no|DISPLAY=:9||courier|the build needs (as Debian names them): cmake ninja-build * libfontconfig-dev * desktop-file-utils clang-format|apt-get*"
 )
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name tools installed environment arguments expected said absent <<<"$entry"
-  log=$tmp/log-${name//[^a-zA-Z0-9]/_}
+  IFS='|' read -r name left_out installed environment arguments expected said absent <<<"$entry"
+  slug=${name//[^a-zA-Z0-9]/_}
+  log=$tmp/$slug.log bin=$tmp/$slug.bin
+  mkdir "$bin"
   : >"$log"
+  for tool in "$tmp"/stubs/*; do
+    [[ " $left_out " == *" $(basename "$tool") "* ]] || ln -s "$tool" "$bin/"
+  done
+  for tool in dirname grep nproc; do ln -s "$(command -v "$tool")" "$bin/"; done
   # shellcheck disable=SC2086 # the environment and arguments are word lists
-  env -i PATH="$tmp/$tools" STUB_LOG="$log" STUB_INSTALLED="$installed" $environment \
+  env -i PATH="$bin" STUB_LOG="$log" STUB_INSTALLED="$installed" STUB_UID=0 $environment \
     /bin/bash "$tmp/run" $arguments 2>"$log.err" >/dev/null || true
   problem=""
   IFS=';' read -ra lines <<<"$expected"
@@ -59,7 +60,12 @@ for entry in "${cases[@]}"; do
   done
   # shellcheck disable=SC2053
   [ -z "$said" ] || [[ $(cat "$log.err") == *$said* ]] || problem+=" stderr lacks '$said';"
-  [ -z "$absent" ] || ! grep -q -- "$absent" "$log" || problem+=" '$absent' was run;"
+  if [ -n "$absent" ]; then
+    while IFS= read -r logged; do
+      # shellcheck disable=SC2053
+      [[ $logged == $absent ]] && problem+=" '$logged' was run;"
+    done <"$log"
+  fi
   if [ -n "$problem" ]; then
     echo "FAIL $name:$problem" >&2
     sed 's/^/  ran: /' "$log" >&2

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Installs the build into a temporary prefix, or packages it, and checks what a player gets:
 #   bash install_test.sh install BUILD_DIR VERSION
 #   bash install_test.sh deb BUILD_DIR VERSION

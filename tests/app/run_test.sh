@@ -1,3 +1,5 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2016 # the stand-ins' bodies expand their own variables
 # Runs ./run (a copy, beside stand-ins for cmake, ctest, dpkg-query, apt-get, sudo, id and the
 # game that only log how they were called) through a table of cases: what it builds, what
 # reaches the game, and what it installs or only lists.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/classes.h"
 #include "app/content_loading.h"
 #include "app/runtime.h"
 #include "platform/device/offscreen_renderer.h"
@@ -22,6 +23,7 @@ constexpr int kSamples = 7;
 // Returns the milliseconds to the first drawn frame of scene 1, or a negative number.
 double StartOnce(const std::filesystem::path& store) {
   const auto start = std::chrono::steady_clock::now();
+  courier::RegisterClasses();  // the content is checked against the registered classes
   auto content = courier::OpenCheckedContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
   if (!content) return -1;
   courier::RuntimeOptions options;

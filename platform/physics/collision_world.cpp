@@ -187,20 +187,57 @@ struct Body {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when dynamic
   uint32_t flags = 0;
-  uint64_t movedAt = 0;  // detection pass in which it was last moved
+  uint64_t movedAt = 0;    // detection pass in which it was last placed by its node
+  uint64_t changedAt = 0;  // ... in which it was added, placed, or moved by the step
+  bool regroup = false;    // its broadphase entry waits to be remade under its new flags
+};
+
+constexpr int kGone = -1;  // user index of an object waiting to leave the world
+
+// Bullet tests every pair in its cache in each pass where one side is awake, and moving volumes
+// and triggers are always awake. A pair needs a test only when one side changed in this pass;
+// the others keep their points from their last test, so their contacts last as they were.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* configuration, const std::vector<Body>& bodies,
+             const uint64_t& pass)
+      : btCollisionDispatcher(configuration), bodies_(bodies), pass_(pass) {}
+
+  [[nodiscard]] bool Changed(const btCollisionObject* o) const {
+    return bodies_[static_cast<size_t>(o->getUserIndex())].changedAt == pass_;
+  }
+
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    const bool needed = (Changed(a) || Changed(b)) && btCollisionDispatcher::needsCollision(a, b);
+    if (needed && counting) ++tested;
+    return needed;
+  }
+
+  bool counting = false;
+  size_t tested = 0;  // pairs tested while counting
+
+ private:
+  const std::vector<Body>& bodies_;
+  const uint64_t& pass_;
 };
 
 }  // namespace
 
 struct CollisionWorld::Bullet {
+  std::vector<Body> bodies;  // by id
+  uint64_t pass = 1;
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher{&configuration, bodies, pass};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  std::vector<Body> bodies;  // by id
-  uint64_t pass = 1;
+  // Removed objects wait here and leave the world together (Settle).
+  std::vector<Body> leaving;
+  std::vector<btCollisionObject*> regrouping;
+  bool wakeAfterLeaving = false;
+  btHashedOverlappingPairCache noPairs;
+  std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> settlingPairs;
 
   Bullet() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -216,8 +253,9 @@ struct CollisionWorld::Bullet {
   }
   ~Bullet() {
     for (Body& b : bodies) {
-      if (b.object) RemoveObject(b);
+      if (b.object) Leave(b);
     }
+    Settle();
   }
 
   Body& at(uint32_t id) {
@@ -229,13 +267,72 @@ struct CollisionWorld::Bullet {
     return bodies[id];
   }
 
-  void RemoveObject(Body& b) {
-    world.Forget(b.object.get());
-    if (auto* rb = btRigidBody::upcast(b.object.get()); rb && (b.flags & kDynamic)) {
-      world.removeRigidBody(rb);
-    } else {
-      world.removeCollisionObject(b.object.get());
+  void Leave(Body& b) {
+    if (!(b.flags & kTrigger)) wakeAfterLeaving = true;  // bodies may have rested on it
+    b.object->setUserIndex(kGone);
+    leaving.push_back(std::move(b));
+    b = Body{};
+  }
+
+  // Bullet's removal of an object, and the remaking of its broadphase entry, walk the whole pair
+  // cache twice, which makes a scene's teardown, or its first frame of motion, quadratic. Here
+  // the pairs of all objects leaving or regrouping go in one walk, and their entries are then
+  // removed while the broadphase looks at an empty cache, since none of their pairs is left.
+  void Settle() {
+    if (leaving.empty() && regrouping.empty()) return;
+    DropPairsOfSettling();
+    btOverlappingPairCache* kept = broadphase.m_paircache;
+    broadphase.m_paircache = &noPairs;
+    for (Body& b : leaving) {
+      world.Forget(b.object.get());
+      if (auto* rb = btRigidBody::upcast(b.object.get()); rb && (b.flags & kDynamic)) {
+        world.removeRigidBody(rb);
+      } else {
+        world.removeCollisionObject(b.object.get());
+      }
     }
+    std::erase_if(regrouping, [](const btCollisionObject* o) { return o->getUserIndex() == kGone; });
+    for (btCollisionObject* o : regrouping) {
+      broadphase.destroyProxy(o->getBroadphaseHandle(), &dispatcher);
+      o->setBroadphaseHandle(nullptr);
+    }
+    broadphase.m_paircache = kept;
+    for (btCollisionObject* o : regrouping) Regroup(*o);
+    leaving.clear();
+    regrouping.clear();
+    if (wakeAfterLeaving) {
+      wakeAfterLeaving = false;
+      const auto& dynamic = world.bodies();
+      for (int i = 0; i < dynamic.size(); ++i) dynamic[i]->activate(true);
+    }
+  }
+
+  [[nodiscard]] bool Settling(const btBroadphaseProxy* p) const {
+    const int id = static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
+    return id == kGone || bodies[static_cast<size_t>(id)].regroup;
+  }
+
+  void DropPairsOfSettling() {
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    const btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    settlingPairs.clear();
+    for (int i = 0; i < pairs.size(); ++i) {
+      const btBroadphasePair& p = pairs[i];
+      if (Settling(p.m_pProxy0) || Settling(p.m_pProxy1)) {
+        settlingPairs.emplace_back(p.m_pProxy0, p.m_pProxy1);
+      }
+    }
+    for (auto [p0, p1] : settlingPairs) cache->removeOverlappingPair(p0, p1, &dispatcher);
+  }
+
+  // As Bullet's refreshBroadphaseProxy makes it, with the group of its new flags.
+  void Regroup(btCollisionObject& o) {
+    Body& b = bodies[static_cast<size_t>(o.getUserIndex())];
+    b.regroup = false;
+    btVector3 low, high;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+    o.setBroadphaseHandle(broadphase.createProxy(low, high, o.getCollisionShape()->getShapeType(),
+                                                 &o, static_cast<int>(b.flags), -1, &dispatcher));
   }
 
   void AddDynamic(uint32_t id, Body& b, const BodyDesc& d, const btTransform& t) {
@@ -282,15 +379,15 @@ struct CollisionWorld::Bullet {
   }
 
   // A volume that moves for the first time leaves the still ones: its broadphase entry is
-  // remade under the new group so that the pair filter sees it as moving.
+  // remade under the new group (at the next Settle) so that the pair filter sees it as moving.
   void StartMoving(Body& b) {
     b.flags |= kMoves;
     btCollisionObject& o = *b.object;
     o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                         btCollisionObject::CF_KINEMATIC_OBJECT);
     o.forceActivationState(DISABLE_DEACTIVATION);
-    o.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(b.flags);
-    world.refreshBroadphaseProxy(&o);
+    b.regroup = true;
+    regrouping.push_back(&o);
   }
 
   // A sleeping body that something moving pushes must wake, as Bullet's islands would make it
@@ -307,12 +404,14 @@ CollisionWorld::CollisionWorld() : bullet_(std::make_unique<Bullet>()) {}
 CollisionWorld::~CollisionWorld() = default;
 
 void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
+  bullet_->Settle();
   if (id >= bullet_->bodies.size()) bullet_->bodies.resize(id + 1);
   Body& b = bullet_->bodies[id];
   assert(!b.object && "id already in the collision world");
   b.shape = MakeShape(desc.shape);
   b.flags = desc.flags | ((desc.flags & kDynamic) ? uint32_t{kMoves} : 0u);
   b.movedAt = 0;
+  b.changedAt = bullet_->pass;
   const btTransform t = ToBt(pose);
   if (desc.flags & kDynamic) {
     bullet_->AddDynamic(id, b, desc, t);
@@ -322,11 +421,7 @@ void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
 }
 
 void CollisionWorld::Remove(uint32_t id) {
-  Body& b = bullet_->at(id);
-  bullet_->RemoveObject(b);
-  b.object.reset();
-  b.shape.reset();
-  b.flags = 0;
+  bullet_->Leave(bullet_->at(id));
 }
 
 uint32_t CollisionWorld::flags(uint32_t id) const {
@@ -341,6 +436,7 @@ void CollisionWorld::SetPose(uint32_t id, const Pose& pose) {
   b.object->setInterpolationWorldTransform(t);
   if (b.flags & kDynamic) b.object->activate(true);
   b.movedAt = bullet_->pass;
+  b.changedAt = bullet_->pass;
   bullet_->world.MarkMoved(b.object.get());
 }
 
@@ -356,11 +452,17 @@ glm::vec3 CollisionWorld::velocity(uint32_t id) const {
 }
 
 void CollisionWorld::WakeAll() {
+  bullet_->Settle();
   const auto& bodies = bullet_->world.bodies();
   for (int i = 0; i < bodies.size(); ++i) bodies[i]->activate(true);
 }
 
+size_t CollisionWorld::testedPairCount() const {
+  return bullet_->dispatcher.tested;
+}
+
 bool CollisionWorld::HasAwakeBodies() const {
+  bullet_->Settle();
   const auto& bodies = bullet_->world.bodies();
   for (int i = 0; i < bodies.size(); ++i) {
     if (bodies[i]->isActive()) return true;
@@ -369,10 +471,14 @@ bool CollisionWorld::HasAwakeBodies() const {
 }
 
 void CollisionWorld::StepBodies(double seconds, int steps, std::vector<uint32_t>& moved) {
+  bullet_->Settle();
   const auto& bodies = bullet_->world.bodies();
   auto listAwake = [&] {
     for (int i = 0; i < bodies.size(); ++i) {
-      if (bodies[i]->isActive()) moved.push_back(static_cast<uint32_t>(bodies[i]->getUserIndex()));
+      if (!bodies[i]->isActive()) continue;
+      const auto id = static_cast<uint32_t>(bodies[i]->getUserIndex());
+      bullet_->bodies[id].changedAt = bullet_->pass;
+      moved.push_back(id);
     }
   };
   listAwake();
@@ -387,20 +493,24 @@ void CollisionWorld::StepBodies(double seconds, int steps, std::vector<uint32_t>
 
 void CollisionWorld::FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out) {
   Bullet& bt = *bullet_;
+  bt.Settle();
   btDispatcher& dispatcher = bt.dispatcher;
   // Bullet keeps a pair's contact points from frame to frame, carried along with the bodies;
   // a point whose normal runs along the way a trigger travels reads deeper and deeper, and
   // would keep the contact alive after the trigger has left. Triggers push nothing, so their
-  // points are dropped and found afresh, in every pair that is tested again (one side awake).
+  // points are dropped and found afresh, in every pair that is tested again (one side changed).
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* a = m->getBody0();
     const btCollisionObject* b = m->getBody1();
     const uint32_t flags = bt.bodies[static_cast<size_t>(a->getUserIndex())].flags |
                            bt.bodies[static_cast<size_t>(b->getUserIndex())].flags;
-    if ((flags & kTrigger) && (a->isActive() || b->isActive())) m->clearManifold();
+    if ((flags & kTrigger) && bt.dispatcher.needsCollision(a, b)) m->clearManifold();
   }
+  bt.dispatcher.tested = 0;
+  bt.dispatcher.counting = true;
   bt.world.performDiscreteCollisionDetection();
+  bt.dispatcher.counting = false;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);

@@ -43,7 +43,8 @@ struct Pose {
 
 // The Bullet side of the physics: one collision object per volume, under the caller's id.
 // Volumes that never moved sit in Bullet's fixed tree and are never updated; only moved ones
-// and awake dynamic bodies have their bounds refreshed.
+// and awake dynamic bodies have their bounds refreshed, and a pair is tested only in a pass in
+// which one of its sides was added, placed or moved by the step.
 class CollisionWorld {
  public:
   CollisionWorld();
@@ -52,6 +53,8 @@ class CollisionWorld {
   CollisionWorld& operator=(const CollisionWorld&) = delete;
 
   void Add(uint32_t id, const BodyDesc& desc, const Pose& pose);
+  // The id is free at once; the object leaves Bullet's world with the others removed before
+  // the next call that needs the world, all in one pass. Removing a solid wakes the bodies.
   void Remove(uint32_t id);
   [[nodiscard]] uint32_t flags(uint32_t id) const;  // BodyFlag bits
 
@@ -67,6 +70,8 @@ class CollisionWorld {
   // Brings bounds and touching points up to date and lists the touching pairs that have a
   // trigger, as ids in no particular order.
   void FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out);
+  // Pairs that the last FindTriggerOverlaps tested in the narrow phase.
+  [[nodiscard]] size_t testedPairCount() const;
 
  private:
   struct Bullet;

@@ -7,6 +7,7 @@ namespace platform::physics {
 
 void ContactSet::Update(std::vector<ContactPair>& now, std::vector<ContactPair>& ended,
                         std::vector<ContactPair>& began) {
+  DropForgotten();
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());
   ended.clear();
@@ -19,7 +20,28 @@ void ContactSet::Update(std::vector<ContactPair>& now, std::vector<ContactPair>&
 }
 
 void ContactSet::Forget(uint64_t key) {
-  std::erase_if(pairs_, [key](const ContactPair& p) { return p.first == key || p.second == key; });
+  forgotten_.push_back(key);
+}
+
+size_t ContactSet::size() const {
+  if (forgotten_.empty()) return pairs_.size();
+  return static_cast<size_t>(std::count_if(pairs_.begin(), pairs_.end(),
+                                           [this](const ContactPair& p) { return !IsForgotten(p); }));
+}
+
+bool ContactSet::IsForgotten(const ContactPair& p) const {
+  return std::find(forgotten_.begin(), forgotten_.end(), p.first) != forgotten_.end() ||
+         std::find(forgotten_.begin(), forgotten_.end(), p.second) != forgotten_.end();
+}
+
+void ContactSet::DropForgotten() {
+  if (forgotten_.empty()) return;
+  std::sort(forgotten_.begin(), forgotten_.end());
+  std::erase_if(pairs_, [this](const ContactPair& p) {
+    return std::binary_search(forgotten_.begin(), forgotten_.end(), p.first) ||
+           std::binary_search(forgotten_.begin(), forgotten_.end(), p.second);
+  });
+  forgotten_.clear();
 }
 
 }  // namespace platform::physics

@@ -27,12 +27,17 @@ class ContactSet {
   // `began` the new ones (both sorted), then keeps `now` (its old content goes to `now`).
   void Update(std::vector<ContactPair>& now, std::vector<ContactPair>& ended,
               std::vector<ContactPair>& began);
-  // Drops every pair with the volume `key` without reporting an end.
+  // Drops every pair with the volume `key` without reporting an end. The pairs go at the next
+  // Update, all forgotten keys in one pass: a scene's teardown forgets every volume.
   void Forget(uint64_t key);
-  [[nodiscard]] size_t size() const { return pairs_.size(); }
+  [[nodiscard]] size_t size() const;
 
  private:
+  [[nodiscard]] bool IsForgotten(const ContactPair& p) const;
+  void DropForgotten();
+
   std::vector<ContactPair> pairs_;  // sorted
+  std::vector<uint64_t> forgotten_;
 };
 
 }  // namespace platform::physics

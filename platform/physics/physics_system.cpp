@@ -114,6 +114,10 @@ PhysicsSystem::~PhysicsSystem() {
   }
 }
 
+size_t PhysicsSystem::testedPairCount() const {
+  return collision_->testedPairCount();
+}
+
 // ---- the frame ----
 
 void PhysicsSystem::Step() {
@@ -309,7 +313,6 @@ void PhysicsSystem::Build(uint32_t slot) {
 void PhysicsSystem::TakeOut(uint32_t slot) {
   Entry& e = entries_[slot];
   if (e.watch == kNone) return;
-  const bool solid = !(collision_->flags(slot) & physics::kTrigger);
   collision_->Remove(slot);
   const uint32_t last = static_cast<uint32_t>(watched_.size() - 1);
   if (e.watch != last) {
@@ -318,8 +321,6 @@ void PhysicsSystem::TakeOut(uint32_t slot) {
   }
   watched_.pop_back();
   e.watch = kNone;
-  // Sleeping bodies may have rested on it.
-  if (solid) collision_->WakeAll();
 }
 
 }  // namespace platform

@@ -29,7 +29,8 @@ class CollisionWorld;
 //      step's: contact ends, then contact begins, are delivered to both objects of each pair
 //      (World::SendContact, each getting the other volume), in the volumes' creation order.
 // Deactivating or destroying a volume ends its contacts silently. A pair of volumes on the same
-// object never touches; a pair of volumes that have never moved is never tested.
+// object never touches; a pair of volumes that have never moved is never tested, and a pair
+// in which neither side changed since its last test keeps its contact without a new test.
 class PhysicsSystem {
  public:
   static constexpr double kFixedStep = 1.0 / 60.0;  // seconds
@@ -49,6 +50,9 @@ class PhysicsSystem {
   [[nodiscard]] size_t volumeCount() const { return entries_.size() - freeSlots_.size(); }
   // Touching pairs with a trigger as of the last step.
   [[nodiscard]] size_t contactCount() const { return contacts_.size(); }
+  // Pairs tested for touching in the last step: only those with a side that was built, moved,
+  // or is a dynamic body that the step moved; a still pair keeps its last result.
+  [[nodiscard]] size_t testedPairCount() const;
 
  private:
   friend class Volume;

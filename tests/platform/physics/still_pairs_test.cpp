@@ -1,0 +1,92 @@
+#include <ostream>
+
+#include <gmock/gmock.h>
+
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace platform::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr glm::vec3 kInside{0, 0, 0};
+constexpr glm::vec3 kAway{10, 0, 0};
+
+// A zone (made first) and a parcel that comes to rest inside it.
+struct StillCase {
+  const char* name;
+  VolumeSpec zone;
+  VolumeSpec parcel;
+  glm::vec3 start;   // the parcel's first place; moved inside after a frame when not kInside
+  bool gravity;      // of a dynamic parcel
+  int settleFrames;  // until the parcel is still (a dynamic one asleep)
+};
+void PrintTo(const StillCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StillPairs : public PhysicsTest, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(StillPairs, KeepTheirContactUntestedAndEndWhenOneSideMoves) {
+  const StillCase& c = GetParam();
+  Make("Zone", c.zone, kInside);
+  Object& parcel = Make("Parcel", c.parcel, c.start);
+  if (RigidBody* body = parcel.Get<RigidBody>()) body->SetUseGravity(c.gravity);
+  Frames(1);
+  if (c.start != kInside) {
+    parcel.node().SetPosition(kInside);
+    Frames(1);
+  }
+  EXPECT_GE(physics.testedPairCount(), 1u) << "a new or moved pair is tested";
+  Frames(c.settleFrames);
+  EXPECT_THAT(Take(), ElementsAre("+Zone:Parcel", "+Parcel:Zone"));
+
+  for (int i = 0; i < 5; ++i) {
+    Frames(1);
+    EXPECT_EQ(physics.testedPairCount(), 0u) << "frame " << i;
+  }
+  EXPECT_THAT(Take(), IsEmpty());
+  EXPECT_EQ(physics.contactCount(), 1u);
+
+  parcel.node().SetPosition(kAway);
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("-Zone:Parcel", "-Parcel:Zone"));
+  parcel.node().SetPosition(kInside);
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("+Zone:Parcel", "+Parcel:Zone"));
+}
+
+const VolumeSpec kZone = Trigger({.size = {4, 4, 4}});
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, StillPairs,
+    ::testing::Values(
+        StillCase{"KinematicNeverMoved", kZone, {.body = BodyKind::Kinematic}, kInside, false, 0},
+        StillCase{"KinematicMovedOnce", kZone, {.body = BodyKind::Kinematic}, {1, 0, 0}, false,
+                  0},
+        StillCase{"VolumeMovedOnce", kZone, {}, {1, 0, 0}, false, 0},
+        StillCase{"DynamicAsleep", kZone, {.body = BodyKind::Dynamic}, kInside, false, 300},
+        StillCase{"KinematicTriggerInASolid",
+                  {.size = {4, 4, 4}},
+                  Trigger({.body = BodyKind::Kinematic}),
+                  kInside,
+                  false,
+                  0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ABodyFallingThroughAStillTriggerIsTestedEveryFrame) {
+  Make("Zone", Trigger({.size = {4, 4, 4}}), {0, 0, 0});
+  Object& parcel = Make("Parcel", {.body = BodyKind::Dynamic}, {0, 1.5f, 0});
+  Frames(1);
+  EXPECT_THAT(Take(), ElementsAre("+Zone:Parcel", "+Parcel:Zone"));
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    ASSERT_GE(physics.testedPairCount(), 1u) << "frame " << i;
+  }
+  Frames(60);
+  EXPECT_LT(parcel.node().position().y, -3.0f);
+  EXPECT_THAT(Take(), ElementsAre("-Zone:Parcel", "-Parcel:Zone"));
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -46,11 +46,28 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s) {
 // Pairs worth a narrow-phase test: at least one side moves, and either a trigger (contact
 // notices) or a dynamic body (collision response) is involved. Bullet's own group filter
 // would treat kinematic volumes as static and skip their pairs with static triggers.
+// A proxy's group holds the BodyFlag bits and, above them, its layer bit; its mask holds the
+// layers it reads. A pair with a trigger only gives notices, so it is worth testing only when
+// one side reads the other.
+constexpr int kLayerShift = 8;
+
+int Group(uint32_t flags, uint32_t layer) {
+  return static_cast<int>(flags | (layer << kLayerShift));
+}
+
+bool EitherReads(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
+  const auto layer0 = static_cast<uint32_t>(p0->m_collisionFilterGroup) >> kLayerShift;
+  const auto layer1 = static_cast<uint32_t>(p1->m_collisionFilterGroup) >> kLayerShift;
+  return (layer0 & static_cast<uint32_t>(p1->m_collisionFilterMask)) ||
+         (layer1 & static_cast<uint32_t>(p0->m_collisionFilterMask));
+}
+
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const int both = p0->m_collisionFilterGroup | p1->m_collisionFilterGroup;
     if (!(both & (kMoves | kDynamic)) || !(both & (kTrigger | kDynamic))) return false;
+    if ((both & kTrigger) && !EitherReads(p0, p1)) return false;
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     return a->getUserPointer() != b->getUserPointer();
@@ -187,6 +204,8 @@ struct Body {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when dynamic
   uint32_t flags = 0;
+  uint32_t layer = 1;
+  uint32_t mask = ~0u;
   uint64_t movedAt = 0;    // detection pass in which it was last placed by its node
   uint64_t changedAt = 0;  // ... in which it was added, placed, or moved by the step
   bool regroup = false;    // its broadphase entry waits to be remade under its new flags
@@ -332,7 +351,8 @@ struct CollisionWorld::Bullet {
     btVector3 low, high;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
     o.setBroadphaseHandle(broadphase.createProxy(low, high, o.getCollisionShape()->getShapeType(),
-                                                 &o, static_cast<int>(b.flags), -1, &dispatcher));
+                                                 &o, Group(b.flags, b.layer),
+                                                 static_cast<int>(b.mask), &dispatcher));
   }
 
   void AddDynamic(uint32_t id, Body& b, const BodyDesc& d, const btTransform& t) {
@@ -356,7 +376,8 @@ struct CollisionWorld::Bullet {
     b.object = std::move(body);
     b.object->setUserIndex(static_cast<int>(id));
     b.object->setUserPointer(d.owner);
-    world.addRigidBody(static_cast<btRigidBody*>(b.object.get()), static_cast<int>(b.flags), -1);
+    world.addRigidBody(static_cast<btRigidBody*>(b.object.get()), Group(b.flags, b.layer),
+                       static_cast<int>(b.mask));
   }
 
   void AddFixed(uint32_t id, Body& b, const BodyDesc& d, const btTransform& t) {
@@ -375,7 +396,7 @@ struct CollisionWorld::Bullet {
     // that the bodies resting on it cost nothing.
     const bool awake = b.flags & (kMoves | kTrigger);
     b.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    world.addCollisionObject(b.object.get(), static_cast<int>(b.flags), -1);
+    world.addCollisionObject(b.object.get(), Group(b.flags, b.layer), static_cast<int>(b.mask));
   }
 
   // A volume that moves for the first time leaves the still ones: its broadphase entry is
@@ -410,6 +431,8 @@ void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
   assert(!b.object && "id already in the collision world");
   b.shape = MakeShape(desc.shape);
   b.flags = desc.flags | ((desc.flags & kDynamic) ? uint32_t{kMoves} : 0u);
+  b.layer = desc.layer;
+  b.mask = desc.mask;
   b.movedAt = 0;
   b.changedAt = bullet_->pass;
   const btTransform t = ToBt(pose);

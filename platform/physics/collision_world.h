@@ -29,6 +29,8 @@ struct BodyDesc {
   ShapeDesc shape;
   uint32_t flags = 0;
   void* owner = nullptr;  // bodies of one owner never touch
+  uint32_t layer = 1;     // one bit: its CollisionLayer
+  uint32_t mask = ~0u;    // the layers it reads; a pair with a trigger needs one side to read
   float mass = 1.0f;      // kg, dynamic only
   bool gravity = true;
   glm::vec3 linearFactor{1.0f};  // 0 on an axis freezes it

@@ -290,6 +290,8 @@ void PhysicsSystem::Build(uint32_t slot) {
   physics::BodyDesc d;
   d.shape = ShapeOf(v, e.scale);
   d.owner = &v.object();
+  d.layer = LayerBit(v.layer());
+  d.mask = LayerBits(v.mask());
   if (v.isTrigger()) d.flags |= physics::kTrigger;
   if (e.moved || body) d.flags |= physics::kMoves;
   if (body && !body->isKinematic()) {

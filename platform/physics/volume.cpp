@@ -1,5 +1,7 @@
 #include "platform/physics/volume.h"
 
+#include <utility>
+
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 
@@ -21,6 +23,8 @@ ClassDef Volume::Describe() {
       .Field("radius", &Volume::radius_)
       .Field("height", &Volume::height_)
       .Field("isTrigger", &Volume::isTrigger_)
+      .Field("layer", &Volume::layer_)
+      .Field("mask", &Volume::mask_)
       .Op("SetTrigger", &Volume::SetTrigger);
 }
 
@@ -74,6 +78,12 @@ void Volume::SetCapsule(float radius, float height) {
   shape_ = Shape::Capsule;
   radius_ = radius;
   height_ = height;
+  Changed();
+}
+
+void Volume::SetLayer(CollisionLayer layer, std::vector<CollisionLayer> mask) {
+  layer_ = layer;
+  mask_ = std::move(mask);
   Changed();
 }
 

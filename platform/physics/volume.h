@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "platform/physics/collision_layer.h"
 
 namespace platform {
 
@@ -32,12 +34,16 @@ class Volume : public Component {
   [[nodiscard]] float radius() const { return radius_; }  // sphere and capsule
   [[nodiscard]] float height() const { return height_; }  // capsule: total, along local Y
   [[nodiscard]] bool isTrigger() const { return isTrigger_; }
+  [[nodiscard]] CollisionLayer layer() const { return layer_; }
+  // The layers whose contacts this volume reads; every layer unless set.
+  [[nodiscard]] const std::vector<CollisionLayer>& mask() const { return mask_; }
 
   void SetTrigger(bool trigger);
   void SetCenter(glm::vec3 center);
   void SetBox(glm::vec3 size);
   void SetSphere(float radius);
   void SetCapsule(float radius, float height);
+  void SetLayer(CollisionLayer layer, std::vector<CollisionLayer> mask);
 
  private:
   friend class PhysicsSystem;
@@ -50,6 +56,8 @@ class Volume : public Component {
   float radius_ = 0.5f;
   float height_ = 2.0f;
   bool isTrigger_ = false;
+  CollisionLayer layer_ = CollisionLayer::Default;
+  std::vector<CollisionLayer> mask_ = AllCollisionLayers();
   uint32_t slot_ = kNoSlot;  // entry in the PhysicsSystem while registered
 };
 

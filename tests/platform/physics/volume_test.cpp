@@ -86,7 +86,8 @@ TEST(VolumeRegistry, SceneNamesFieldsAndDefaults) {
   std::vector<std::string> fields;
   for (const FieldDef& f : volume->fields) fields.push_back(f.name);
   EXPECT_THAT(fields,
-              ::testing::ElementsAre("shape", "center", "size", "radius", "height", "isTrigger"));
+              ::testing::ElementsAre("shape", "center", "size", "radius", "height", "isTrigger",
+                                     "layer", "mask"));
   const EnumDef* shapes = volume->FindField("shape")->type->enumDef;
   ASSERT_NE(shapes, nullptr);
   EXPECT_EQ(*shapes->ValueOf("box"), static_cast<int32_t>(Volume::Shape::Box));
@@ -101,6 +102,8 @@ TEST(VolumeRegistry, SceneNamesFieldsAndDefaults) {
   EXPECT_EQ(v.radius(), 0.5f);
   EXPECT_EQ(v.height(), 2.0f);
   EXPECT_FALSE(v.isTrigger());
+  EXPECT_EQ(v.layer(), CollisionLayer::Default);
+  EXPECT_EQ(v.mask(), AllCollisionLayers()) << "reads every layer";
   EXPECT_NE(volume->FindOp("SetTrigger"), nullptr);
 
   const ClassDef* body = Registry::Global().Find("RigidBody");

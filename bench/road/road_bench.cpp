@@ -68,8 +68,9 @@ int Sample(const std::filesystem::path& content) {
     driver += Clock::now() - before;
   });
   world.LoadSceneNow(1);
+  driver = {};
   world.Step(kStep);
-  const double startMs = Ms(Clock::now() - start);
+  const double startMs = Ms(Clock::now() - start - driver);
   const size_t objects = world.objects().size();
 
   for (int i = 0; i < kWarmUpFrames; ++i) world.Step(kStep);
@@ -88,10 +89,11 @@ int Sample(const std::filesystem::path& content) {
     for (int i = 0; i < kDriveBeforeRetry; ++i) world.Step(kStep);
     game::InGameUI::instance->LevelFailed();
     platform::Object* retry = world.FindByPath("HUD/FailedPanel/Card/RetryButton");
+    driver = {};
     const auto before = Clock::now();
     retry->Get<platform::Button>()->Click();
     world.Step(kStep);
-    retries.push_back(Ms(Clock::now() - before));
+    retries.push_back(Ms(Clock::now() - before - driver));
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/check_record.h"
 #include "app/install_layout.h"
 #include "app/quoted_text.h"
 #include "app/user_folders.h"
@@ -40,7 +41,14 @@ std::unique_ptr<platform::Content> OpenGameContent(const std::filesystem::path& 
 
 std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::path& folder) {
   platform::Problems problems;
-  std::unique_ptr<platform::Content> content = OpenGameContent(folder, problems);
+  const std::string fingerprint = ContentFingerprint(folder);
+  std::unique_ptr<platform::Content> content;
+  if (PassedBefore(folder, fingerprint)) {
+    content = platform::Content::Open(folder, problems);
+  } else {
+    content = OpenGameContent(folder, problems);
+    if (problems.empty()) RecordPass(folder, fingerprint);
+  }
   for (const platform::Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
   if (!problems.empty()) return nullptr;
   return content;

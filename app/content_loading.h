@@ -22,7 +22,8 @@ namespace courier {
     const std::filesystem::path& folder, platform::Problems& problems);
 
 // Opens and checks a content folder, printing every problem to stderr. Null when there was any:
-// a broken scene never half-runs.
+// a broken scene never half-runs. A folder that passed before, with every file as it was then
+// and the same program, is not checked again (app/check_record.h).
 [[nodiscard]] std::unique_ptr<platform::Content> OpenCheckedContent(
     const std::filesystem::path& folder);
 

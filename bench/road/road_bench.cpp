@@ -52,7 +52,7 @@ int Sample(const std::filesystem::path& content) {
   auto checked = courier::OpenCheckedContent(content);
   if (!checked) return 1;
   courier::RuntimeOptions options;
-  options.storeFile = content / "store.db";
+  options.storeFile = content.parent_path() / (content.filename().string() + ".db");
   options.seed = 1;
   std::string error, notice;
   auto runtime = courier::Runtime::Create(options, error, notice);
@@ -145,8 +145,11 @@ int All(const char* self, int repeats) {
   }
   for (int r = 0; r < repeats; ++r) {
     for (const int scale : kScales) {
-      const std::string command = std::string(self) + " --scale " + std::to_string(scale) +
-                                  " --content " + (dir / std::to_string(scale)).string();
+      // A fresh cache folder: every sample's start includes the content check.
+      const std::string command = "XDG_CACHE_HOME=" + (dir / "cache").string() + "/" +
+                                  std::to_string(r) + "-" + std::to_string(scale) + " " + self +
+                                  " --scale " + std::to_string(scale) + " --content " +
+                                  (dir / std::to_string(scale)).string();
       FILE* out = popen(command.c_str(), "r");
       std::array<char, 512> line{};
       const bool read = out && std::fgets(line.data(), line.size(), out);

@@ -188,6 +188,7 @@ json RoadLevel(int scale) {
 void WriteRoadContent(const std::filesystem::path& content, const std::filesystem::path& folder,
                       int scale) {
   std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder.parent_path());
   std::filesystem::copy(content, folder, std::filesystem::copy_options::recursive);
   std::ofstream(folder / "scenes" / "level1.json") << RoadLevel(scale).dump(1) << "\n";
 }

@@ -56,7 +56,7 @@ void BM_RenderReferenceLevel(benchmark::State& state) {
   world.LoadSceneNow(kReferenceLevel);
   for (int i = 0; i < 120; ++i) world.Step(1.0 / 60);
   recorder->Finish();
-  int maxDrawCalls = 0, objects = 0;
+  int maxDrawCalls = 0, maxTriangles = 0, objects = 0;
   for (auto _ : state) {
     if (autoplay.finished()) {
       state.PauseTiming();
@@ -67,11 +67,13 @@ void BM_RenderReferenceLevel(benchmark::State& state) {
     world.Step(1.0 / 60);
     recorder->Finish();
     maxDrawCalls = std::max(maxDrawCalls, recorder->stats().drawCalls);
+    maxTriangles = std::max(maxTriangles, recorder->stats().triangles);
   }
   for (const auto& obj : world.objects()) objects += obj ? 1 : 0;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["maxDrawCalls"] = maxDrawCalls;
+  state.counters["maxTriangles"] = maxTriangles;
   state.counters["objects"] = objects;
   state.counters["instances"] = recorder->stats().meshInstances;
   recorder.reset();

@@ -184,6 +184,7 @@ void BM_RenderLevelFrame(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = s.drawCalls;
+  state.counters["triangles"] = s.triangles;
   state.counters["renderers"] = level.renderers;
   state.counters["instances"] = s.meshInstances;
   state.counters["shadows"] = s.shadowBlobs;

@@ -113,6 +113,7 @@ void GlParticlePass::Draw(const FrameView& view, const std::vector<ParticleInsta
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
   ++stats.drawCalls;
   stats.particles += static_cast<int>(particles.size());
+  stats.triangles += 2 * static_cast<int>(particles.size());
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }

@@ -275,6 +275,7 @@ void GlScenePass::DrawSky(const FrameView& view, RenderStats& stats) {
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glDepthFunc(GL_LESS);
   ++stats.drawCalls;
+  stats.triangles += 2;
 }
 
 void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, RenderStats& stats) {
@@ -305,6 +306,7 @@ void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, Render
                                 static_cast<GLsizei>(instances.size()));
         ++stats.drawCalls;
         stats.meshInstances += static_cast<int>(instances.size());
+        stats.triangles += meshes_[m][d].indexCount / 3 * static_cast<int>(instances.size());
       }
     }
   }
@@ -330,6 +332,7 @@ void GlScenePass::DrawShadows(const FrameView& view, const DrawList& list, Rende
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.shadows.size()));
   ++stats.drawCalls;
   stats.shadowBlobs += static_cast<int>(list.shadows.size());
+  stats.triangles += 2 * static_cast<int>(list.shadows.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

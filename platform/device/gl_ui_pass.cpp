@@ -104,6 +104,7 @@ void GlUiPass::Draw(glm::ivec2 pixels, uint32_t atlasTexture, const std::vector<
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quads.size()));
   ++stats.drawCalls;
   stats.uiQuads += static_cast<int>(quads.size());
+  stats.triangles += 2 * static_cast<int>(quads.size());
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 }

@@ -9,6 +9,7 @@ struct RenderStats {
   int shadowBlobs = 0;
   int particles = 0;
   int uiQuads = 0;  // interface rectangles and glyphs
+  int triangles = 0;  // every pass, a quad counting two
 };
 
 }  // namespace platform

@@ -74,9 +74,14 @@ TEST(OffscreenRender, DrawsOnlyActiveObjects) {
   SceneWorld scene("media/road_vehicle.json");
   auto recorder = Attach(scene.world(), 270, 480);
   ASSERT_TRUE(recorder);
+  scene.world().Step(1.0 / 60);
+  const int triangles = recorder->stats().triangles;
   scene.At("Vehicle").SetActive(false);
   scene.world().Step(1.0 / 60);
   EXPECT_LT(Fraction(recorder->ReadFrame(), {0.4f, 0.6f, 0.6f, 0.75f}, IsRed), 0.01f);
+  // Its two boxes of twelve triangles each and its wheel, a 24-sided cylinder (48 triangles
+  // around, 24 in each cap), are no longer drawn.
+  EXPECT_EQ(triangles - recorder->stats().triangles, 2 * 12 + 48 + 2 * 24);
 }
 
 TEST(OffscreenRender, ShowsAPanelOnlyWhileActiveWithItsLabel) {

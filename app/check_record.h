@@ -14,7 +14,8 @@ namespace courier {
 // Where the fingerprint of `folder`'s last passed check is kept: one file per folder in
 // $XDG_CACHE_HOME/courier/, else ~/.cache/courier/.
 [[nodiscard]] std::filesystem::path CheckRecordFile(const std::filesystem::path& folder);
-[[nodiscard]] bool PassedBefore(const std::filesystem::path& folder, const std::string& fingerprint);
+[[nodiscard]] bool PassedBefore(const std::filesystem::path& folder,
+                                const std::string& fingerprint);
 // Best effort: a record that cannot be written only means the next start checks again.
 void RecordPass(const std::filesystem::path& folder, const std::string& fingerprint);
 

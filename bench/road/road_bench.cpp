@@ -98,10 +98,11 @@ int Sample(const std::filesystem::path& content) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::sort(frames.begin(), frames.end());
-  std::printf("objects=%zu start_ms=%.2f frame_us=%.1f frame_min_us=%.1f frame_max_us=%.1f "
-              "frames=%zu driven_m=%.0f retry_ms=%.2f peak_mib=%.1f\n",
-              objects, startMs, Median(frames), frames.front(), frames.back(), frames.size(),
-              driven, Median(retries), static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf(
+      "objects=%zu start_ms=%.2f frame_us=%.1f frame_min_us=%.1f frame_max_us=%.1f "
+      "frames=%zu driven_m=%.0f retry_ms=%.2f peak_mib=%.1f\n",
+      objects, startMs, Median(frames), frames.front(), frames.back(), frames.size(), driven,
+      Median(retries), static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;
 }
 
@@ -136,8 +137,8 @@ struct Figure {
 };
 
 int All(const char* self, int repeats) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("courier-bench-road-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("courier-bench-road-" + std::to_string(::getpid()));
   std::map<int, std::map<std::string, Figure>> figures;
   for (const int scale : kScales) {
     courier::bench::WriteRoadContent(courier::DefaultContentFolder(), dir / std::to_string(scale),

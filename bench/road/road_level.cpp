@@ -8,9 +8,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr float kSegment = 300.0f;  // m of road per scale unit
-constexpr float kRoadTile = 40.0f;  // m of road per road template
-constexpr float kCarReach = 30.0f;  // m each side of the road a crossing car drives
+constexpr float kSegment = 300.0f;    // m of road per scale unit
+constexpr float kRoadTile = 40.0f;    // m of road per road template
+constexpr float kCarReach = 30.0f;    // m each side of the road a crossing car drives
 constexpr float kBystanders = 50.0f;  // m beside the road: beyond the cars' reach
 constexpr float kSideStairs = 70.0f;  // m beside the road for the staircases before the last
 // Where, within its 300 m, each thing of a segment stands.
@@ -18,7 +18,7 @@ constexpr float kDeliveryAt[] = {60, 110, 150, 230, 270};
 constexpr float kCarAt[] = {40, 85, 125, 170, 190, 210, 250, 290};
 constexpr float kGateAt = 200;
 constexpr const char* kCars[] = {"car_taxi", "car_sedan", "car_van", "car_hatch", "car_bus"};
-constexpr const char* kDecorations[] = {"tree_round", "tree_pine", "bush",   "house_a",
+constexpr const char* kDecorations[] = {"tree_round", "tree_pine", "bush",       "house_a",
                                         "house_b",    "house_c",   "store_front"};
 
 json At(float x, float z) {
@@ -47,58 +47,55 @@ json Refs(const std::string& prefix, int first, int count, const std::string& su
 }
 
 json Vehicle(float length, int points) {
-  const json vehicle = {
-      {"type", "Vehicle"},
-      {"boxPlacement", "@VehicleRig/Vehicle/BoxPlacement"},
-      {"stockPlacement", "@VehicleRig/Vehicle/StockPlacement"},
-      {"cameraPlacement", "@CameraRig/Camera"},
-      {"moneyPoint", {"money_green", "money_blue", "money_gold"}},
-      {"papers", Refs("VehicleRig/Vehicle/Papers/Paper", 1, 3, "")},
-      {"target", Refs("Delivery", 1, points, "/Catch")},
-      {"newparent", "@ThrownPapers"},
-      {"particlesystem", Refs("Delivery", 1, points, "/Confetti")},
-      {"receiverAnmtr", Refs("Delivery", 1, points, "/Receiver")}};
+  const json vehicle = {{"type", "Vehicle"},
+                        {"boxPlacement", "@VehicleRig/Vehicle/BoxPlacement"},
+                        {"stockPlacement", "@VehicleRig/Vehicle/StockPlacement"},
+                        {"cameraPlacement", "@CameraRig/Camera"},
+                        {"moneyPoint", {"money_green", "money_blue", "money_gold"}},
+                        {"papers", Refs("VehicleRig/Vehicle/Papers/Paper", 1, 3, "")},
+                        {"target", Refs("Delivery", 1, points, "/Catch")},
+                        {"newparent", "@ThrownPapers"},
+                        {"particlesystem", Refs("Delivery", 1, points, "/Confetti")},
+                        {"receiverAnmtr", Refs("Delivery", 1, points, "/Receiver")}};
   const json cash = {{"type", "cashAdd"},
                      {"cashAmount", "@HUD/Header/Cash/Label"},
                      {"cash", "@VehicleRig/Vehicle/CashSound"},
                      {"overtake", "@HUD/OvertakeNotice"}};
   const json skins = {{"type", "PlayerSelected"},
                       {"cars", Refs("VehicleRig/Vehicle/Skin", 0, 5, "")}};
-  return {{"name", "VehicleRig"},
-          {"components",
-           {{{"type", "PathFollower"}, {"speed", 9}, {"waypoints", Route(length)},
-             {"endMode", "stop"}}}},
-          {"children",
-           {{{"template", "vehicle"},
-             {"name", "Vehicle"},
-             {"components", {vehicle, cash, skins}}}}}};
+  return {
+      {"name", "VehicleRig"},
+      {"components",
+       {{{"type", "PathFollower"},
+         {"speed", 9},
+         {"waypoints", Route(length)},
+         {"endMode", "stop"}}}},
+      {"children",
+       {{{"template", "vehicle"}, {"name", "Vehicle"}, {"components", {vehicle, cash, skins}}}}}};
 }
 
 json Camera(float length) {
-  return {{"name", "CameraRig"},
-          {"components",
-           {{{"type", "PathFollower"}, {"speed", 9}, {"waypoints", Route(length)},
-             {"endMode", "stop"}},
-            {{"type", "CamParent"}}}},
-          {"children",
-           {{{"name", "Camera"},
-             {"position", {0, 8.5, -11}},
-             {"rotation", {-25, 180, 0}},
-             {"components",
-              {{{"type", "Camera"}, {"fieldOfView", 55}, {"near", 0.3}, {"far", 320}},
-               {{"type", "CamFollower"}, {"enabled", false}, {"speed", 0.125}}}}}}}};
+  return {
+      {"name", "CameraRig"},
+      {"components",
+       {{{"type", "PathFollower"}, {"speed", 9}, {"waypoints", Route(length)}, {"endMode", "stop"}},
+        {{"type", "CamParent"}}}},
+      {"children",
+       {{{"name", "Camera"},
+         {"position", {0, 8.5, -11}},
+         {"rotation", {-25, 180, 0}},
+         {"components",
+          {{{"type", "Camera"}, {"fieldOfView", 55}, {"near", 0.3}, {"far", 320}},
+           {{"type", "CamFollower"}, {"enabled", false}, {"speed", 0.125}}}}}}}};
 }
 
 json Car(int i, float z) {
   const float from = (i % 2 == 0) ? -kCarReach : kCarReach;
-  json follower = {{"type", "PathFollower"},
-                   {"running", true},
-                   {"speed", 6 + i % 3},
-                   {"waypoints", json::array({At(from, z), At(-from, z)})},
-                   {"smooth", false},
-                   {"endMode", "pingpong"},
-                   {"orient", true},
-                   {"startDistance", (i * 37) % 120}};
+  json follower = {
+      {"type", "PathFollower"}, {"running", true},
+      {"speed", 6 + i % 3},     {"waypoints", json::array({At(from, z), At(-from, z)})},
+      {"smooth", false},        {"endMode", "pingpong"},
+      {"orient", true},         {"startDistance", (i * 37) % 120}};
   json car = Placed(kCars[i % std::size(kCars)], "Car" + std::to_string(i + 1), from, z);
   car["components"] = {follower};
   return car;
@@ -113,7 +110,8 @@ json RoadLevel(int scale) {
   json cars = json::array(), riders = json::array(), objects = json::array();
   const int tiles = static_cast<int>(length / kRoadTile);
   for (int i = 0; i < tiles; ++i) {
-    json road = Placed("road", "Road" + std::to_string(i), 0, kRoadTile * (static_cast<float>(i) + 0.5f));
+    json road =
+        Placed("road", "Road" + std::to_string(i), 0, kRoadTile * (static_cast<float>(i) + 0.5f));
     road["scale"] = {1, 1, kRoadTile};
     roads.push_back(road);
   }
@@ -144,14 +142,19 @@ json RoadLevel(int scale) {
   }
 
   objects.push_back({{"name", "Sun"}, {"components", {{{"type", "Light"}}, {{"type", "Sky"}}}}});
-  objects.push_back(
-      {{"name", "Terrain"},
-       {"position", At(0, length / 2)},
-       {"components",
-        {{{"type", "MeshRenderer"}, {"shape", "plane"}, {"color", {0.48, 0.72, 0.36}},
-          {"size", {200, 1, length + 200}}, {"castShadow", false}},
-         {{"type", "Volume"}, {"layer", "ground"}, {"mask", json::array()},
-          {"size", {200, 1, length + 200}}, {"center", {0, -0.52, 0}}}}}});
+  objects.push_back({{"name", "Terrain"},
+                     {"position", At(0, length / 2)},
+                     {"components",
+                      {{{"type", "MeshRenderer"},
+                        {"shape", "plane"},
+                        {"color", {0.48, 0.72, 0.36}},
+                        {"size", {200, 1, length + 200}},
+                        {"castShadow", false}},
+                       {{"type", "Volume"},
+                        {"layer", "ground"},
+                        {"mask", json::array()},
+                        {"size", {200, 1, length + 200}},
+                        {"center", {0, -0.52, 0}}}}}});
   objects.push_back(Group("Roads", roads));
   objects.push_back(Group("Scenery", scenery));
   objects.push_back(Group("Parcels", parcels));
@@ -159,14 +162,15 @@ json RoadLevel(int scale) {
     const float base = kSegment * static_cast<float>(s);
     objects.push_back(Placed("cash_gate", "CashGate" + std::to_string(s + 1), 0, base + kGateAt));
     for (int d = 0; d < n.deliveryPoints; ++d) {
-      json point = Placed("delivery_point", "Delivery" + std::to_string(s * n.deliveryPoints + d + 1),
-                          0, base + kDeliveryAt[d]);
+      json point =
+          Placed("delivery_point", "Delivery" + std::to_string(s * n.deliveryPoints + d + 1), 0,
+                 base + kDeliveryAt[d]);
       point["tag"] = "CheckPoint" + std::to_string(d + 1);
       objects.push_back(point);
     }
     if (s + 1 < scale) {
-      objects.push_back(Placed("stairs", "SideStairs" + std::to_string(s + 1), kSideStairs,
-                               base + kSegment / 2));
+      objects.push_back(
+          Placed("stairs", "SideStairs" + std::to_string(s + 1), kSideStairs, base + kSegment / 2));
     }
   }
   objects.push_back(Group("Traffic", cars));
@@ -175,11 +179,13 @@ json RoadLevel(int scale) {
   objects.push_back({{"name", "ThrownPapers"}});
   objects.push_back(Vehicle(length, n.deliveryPoints));
   objects.push_back(Camera(length));
-  objects.push_back(
-      {{"name", "GameManager"},
-       {"components",
-        {{{"type", "GameManager"}, {"newVehicle", "vehicle_skin_0"}, {"vehicleParent", "@VehicleRig"},
-          {"cameraParent", "@CameraRig"}, {"ANIMATOR", Refs("VehicleRig/Vehicle/Riders/Rider", 1, n.riders, "")}}}}});
+  objects.push_back({{"name", "GameManager"},
+                     {"components",
+                      {{{"type", "GameManager"},
+                        {"newVehicle", "vehicle_skin_0"},
+                        {"vehicleParent", "@VehicleRig"},
+                        {"cameraParent", "@CameraRig"},
+                        {"ANIMATOR", Refs("VehicleRig/Vehicle/Riders/Rider", 1, n.riders, "")}}}}});
   objects.push_back({{"template", "hud"}, {"name", "HUD"}});
   objects.push_back({{"template", "sound_manager"}, {"name", "SoundManager"}});
   return {{"name", "Road" + std::to_string(scale) + "x"}, {"objects", objects}};

@@ -81,10 +81,10 @@ bool Report(const char* kind, const std::filesystem::path& dir, bool draw) {
   const double first = samples.front();
   samples.erase(samples.begin());
   std::sort(samples.begin(), samples.end());
-  std::printf("%s, start to first level frame: %.1f ms with the content check; then median "
-              "%.1f ms (min %.1f, max %.1f, %d samples)\n",
-              kind, first, samples[samples.size() / 2], samples.front(), samples.back(),
-              kSamples - 1);
+  std::printf(
+      "%s, start to first level frame: %.1f ms with the content check; then median "
+      "%.1f ms (min %.1f, max %.1f, %d samples)\n",
+      kind, first, samples[samples.size() / 2], samples.front(), samples.back(), kSamples - 1);
   return true;
 }
 

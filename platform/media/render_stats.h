@@ -8,7 +8,7 @@ struct RenderStats {
   int meshInstances = 0;  // primitives drawn (a capsule counts as three)
   int shadowBlobs = 0;
   int particles = 0;
-  int uiQuads = 0;  // interface rectangles and glyphs
+  int uiQuads = 0;    // interface rectangles and glyphs
   int triangles = 0;  // every pass, a quad counting two
 };
 

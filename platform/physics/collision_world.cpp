@@ -310,7 +310,8 @@ struct CollisionWorld::Bullet {
         world.removeCollisionObject(b.object.get());
       }
     }
-    std::erase_if(regrouping, [](const btCollisionObject* o) { return o->getUserIndex() == kGone; });
+    std::erase_if(regrouping,
+                  [](const btCollisionObject* o) { return o->getUserIndex() == kGone; });
     for (btCollisionObject* o : regrouping) {
       broadphase.destroyProxy(o->getBroadphaseHandle(), &dispatcher);
       o->setBroadphaseHandle(nullptr);

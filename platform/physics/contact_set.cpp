@@ -25,8 +25,8 @@ void ContactSet::Forget(uint64_t key) {
 
 size_t ContactSet::size() const {
   if (forgotten_.empty()) return pairs_.size();
-  return static_cast<size_t>(std::count_if(pairs_.begin(), pairs_.end(),
-                                           [this](const ContactPair& p) { return !IsForgotten(p); }));
+  return static_cast<size_t>(std::count_if(
+      pairs_.begin(), pairs_.end(), [this](const ContactPair& p) { return !IsForgotten(p); }));
 }
 
 bool ContactSet::IsForgotten(const ContactPair& p) const {

@@ -39,7 +39,8 @@ TEST_F(CheckRecord, AFolderThatPassedIsCheckedAgainOnceAFileChanges) {
   ASSERT_NE(OpenCheckedContent(content()), nullptr) << "passes again from the record";
 
   const std::string sound = ReadBytes(level());
-  WriteBytes(level(), "{\"name\": \"Broken\", \"objects\": [{\"components\": [{\"type\": \"Nope\"}]}]}");
+  WriteBytes(level(),
+             "{\"name\": \"Broken\", \"objects\": [{\"components\": [{\"type\": \"Nope\"}]}]}");
   EXPECT_EQ(OpenCheckedContent(content()), nullptr);
   EXPECT_EQ(OpenCheckedContent(content()), nullptr) << "a failed check is never recorded";
 
@@ -67,23 +68,25 @@ TEST_P(FingerprintChanges, WhenAnyFileOfTheFolderDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     ContentCheck, FingerprintChanges,
-    ::testing::Values(
-        Change{"TemplateGrows",
-               [](const fs::path& c) {
-                 const fs::path t = c / "templates" / "parcel.json";
-                 WriteBytes(t, ReadBytes(t) + "\n");
-               }},
-        Change{"SceneRewrittenAtTheSameSize",
-               [](const fs::path& c) {
-                 const fs::path s = c / "scenes" / "level1.json";
-                 const std::string bytes = ReadBytes(s);
-                 const auto time = fs::last_write_time(s);
-                 WriteBytes(s, bytes);
-                 fs::last_write_time(s, time + std::chrono::seconds(1));
-               }},
-        Change{"FileAdded", [](const fs::path& c) { WriteBytes(c / "templates" / "new.json", "{}"); }},
-        Change{"FileRemoved",
-               [](const fs::path& c) { fs::remove(c / "templates" / "bush.json"); }}),
+    ::testing::Values(Change{"TemplateGrows",
+                             [](const fs::path& c) {
+                               const fs::path t = c / "templates" / "parcel.json";
+                               WriteBytes(t, ReadBytes(t) + "\n");
+                             }},
+                      Change{"SceneRewrittenAtTheSameSize",
+                             [](const fs::path& c) {
+                               const fs::path s = c / "scenes" / "level1.json";
+                               const std::string bytes = ReadBytes(s);
+                               const auto time = fs::last_write_time(s);
+                               WriteBytes(s, bytes);
+                               fs::last_write_time(s, time + std::chrono::seconds(1));
+                             }},
+                      Change{"FileAdded",
+                             [](const fs::path& c) {
+                               WriteBytes(c / "templates" / "new.json", "{}");
+                             }},
+                      Change{"FileRemoved",
+                             [](const fs::path& c) { fs::remove(c / "templates" / "bush.json"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -59,8 +59,10 @@ TEST_P(Layers, APairWithATriggerIsTestedOnlyWhenOneSideReadsTheOther) {
 INSTANTIATE_TEST_SUITE_P(
     Contacts, Layers,
     ::testing::Values(
-        LayerCase{"DefaultsReadEverything", {L::Default, AllCollisionLayers()},
-                  {L::Default, AllCollisionLayers()}, true},
+        LayerCase{"DefaultsReadEverything",
+                  {L::Default, AllCollisionLayers()},
+                  {L::Default, AllCollisionLayers()},
+                  true},
         LayerCase{"TheMovingSideReads", {L::Marker, {}}, {L::Vehicle, {L::Marker}}, true},
         LayerCase{"TheStillSideReads", {L::Marker, {L::Car}}, {L::Car, {}}, true},
         LayerCase{"NeitherReads", {L::Marker, {}}, {L::Parcel, {}}, false},
@@ -89,7 +91,8 @@ TEST_F(PhysicsTest, ALayerChangedAtRunTimeTakesEffectAtTheNextStep) {
 
 TEST(LayersSceneFile, ReportsUnknownLayerNamesWithTheirJsonPath) {
   const std::filesystem::path scenes = std::filesystem::path(COURIER_SOURCE_DIR) / "tests/scenes";
-  auto content = Content::FromScenes({scenes / "physics" / "bad_layers.json"}, scenes / "templates");
+  auto content =
+      Content::FromScenes({scenes / "physics" / "bad_layers.json"}, scenes / "templates");
   std::vector<std::string> found;
   for (const Problem& p : content->CheckAll()) found.push_back(p.path + ": " + p.message);
   EXPECT_THAT(found,

@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     Contacts, StillPairs,
     ::testing::Values(
         StillCase{"KinematicNeverMoved", kZone, {.body = BodyKind::Kinematic}, kInside, false, 0},
-        StillCase{"KinematicMovedOnce", kZone, {.body = BodyKind::Kinematic}, {1, 0, 0}, false,
-                  0},
+        StillCase{"KinematicMovedOnce", kZone, {.body = BodyKind::Kinematic}, {1, 0, 0}, false, 0},
         StillCase{"VolumeMovedOnce", kZone, {}, {1, 0, 0}, false, 0},
         StillCase{"DynamicAsleep", kZone, {.body = BodyKind::Dynamic}, kInside, false, 300},
         StillCase{"KinematicTriggerInASolid",

@@ -85,9 +85,8 @@ TEST(VolumeRegistry, SceneNamesFieldsAndDefaults) {
   ASSERT_NE(volume, nullptr);
   std::vector<std::string> fields;
   for (const FieldDef& f : volume->fields) fields.push_back(f.name);
-  EXPECT_THAT(fields,
-              ::testing::ElementsAre("shape", "center", "size", "radius", "height", "isTrigger",
-                                     "layer", "mask"));
+  EXPECT_THAT(fields, ::testing::ElementsAre("shape", "center", "size", "radius", "height",
+                                             "isTrigger", "layer", "mask"));
   const EnumDef* shapes = volume->FindField("shape")->type->enumDef;
   ASSERT_NE(shapes, nullptr);
   EXPECT_EQ(*shapes->ValueOf("box"), static_cast<int32_t>(Volume::Shape::Box));

@@ -220,24 +220,46 @@ class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* configuration, const std::vector<Body>& bodies,
              const uint64_t& pass)
-      : btCollisionDispatcher(configuration), bodies_(bodies), pass_(pass) {}
-
-  [[nodiscard]] bool Changed(const btCollisionObject* o) const {
-    return bodies_[static_cast<size_t>(o->getUserIndex())].changedAt == pass_;
+      : btCollisionDispatcher(configuration), bodies_(bodies), pass_(pass) {
+    setNearCallback(&Dispatcher::Test);
   }
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    const bool needed = (Changed(a) || Changed(b)) && btCollisionDispatcher::needsCollision(a, b);
-    if (needed && counting) ++tested;
-    return needed;
+    return (Changed(a) || Changed(b)) && btCollisionDispatcher::needsCollision(a, b);
   }
 
   bool counting = false;
   size_t tested = 0;  // pairs tested while counting
 
  private:
+  [[nodiscard]] const Body& BodyOf(const btCollisionObject* o) const {
+    return bodies_[static_cast<size_t>(o->getUserIndex())];
+  }
+  [[nodiscard]] bool Changed(const btCollisionObject* o) const {
+    return BodyOf(o).changedAt == pass_;
+  }
+
+  // Bullet keeps a pair's contact points from frame to frame, carried along with the bodies;
+  // a point whose normal runs along the way a trigger travels reads deeper and deeper, and
+  // would keep the contact alive after the trigger has left. Triggers push nothing, so the
+  // points of a trigger pair are dropped and found afresh whenever it is tested.
+  static void Test(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto& self = static_cast<Dispatcher&>(d);
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!self.needsCollision(a, b)) return;
+    if (self.counting) ++self.tested;
+    if (pair.m_algorithm && ((self.BodyOf(a).flags | self.BodyOf(b).flags) & kTrigger)) {
+      self.manifolds_.resize(0);
+      pair.m_algorithm->getAllContactManifolds(self.manifolds_);
+      for (int i = 0; i < self.manifolds_.size(); ++i) self.manifolds_[i]->clearManifold();
+    }
+    defaultNearCallback(pair, d, info);
+  }
+
   const std::vector<Body>& bodies_;
   const uint64_t& pass_;
+  btManifoldArray manifolds_;
 };
 
 }  // namespace
@@ -519,18 +541,6 @@ void CollisionWorld::FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_
   Bullet& bt = *bullet_;
   bt.Settle();
   btDispatcher& dispatcher = bt.dispatcher;
-  // Bullet keeps a pair's contact points from frame to frame, carried along with the bodies;
-  // a point whose normal runs along the way a trigger travels reads deeper and deeper, and
-  // would keep the contact alive after the trigger has left. Triggers push nothing, so their
-  // points are dropped and found afresh, in every pair that is tested again (one side changed).
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* a = m->getBody0();
-    const btCollisionObject* b = m->getBody1();
-    const uint32_t flags = bt.bodies[static_cast<size_t>(a->getUserIndex())].flags |
-                           bt.bodies[static_cast<size_t>(b->getUserIndex())].flags;
-    if ((flags & kTrigger) && bt.dispatcher.needsCollision(a, b)) m->clearManifold();
-  }
   bt.dispatcher.tested = 0;
   bt.dispatcher.counting = true;
   bt.world.performDiscreteCollisionDetection();

@@ -7,11 +7,14 @@ namespace platform::physics {
 
 void ContactSet::Update(std::vector<ContactPair>& now, std::vector<ContactPair>& ended,
                         std::vector<ContactPair>& began) {
+  ended.clear();
+  began.clear();
+  // Most steps find the same pairs in the same order as the last: nothing began or ended.
+  if (forgotten_.empty() && now == lastFound_) return;
+  lastFound_ = now;
   DropForgotten();
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());
-  ended.clear();
-  began.clear();
   std::set_difference(pairs_.begin(), pairs_.end(), now.begin(), now.end(),
                       std::back_inserter(ended));
   std::set_difference(now.begin(), now.end(), pairs_.begin(), pairs_.end(),

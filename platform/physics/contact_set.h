@@ -24,7 +24,8 @@ struct ContactPair {
 class ContactSet {
  public:
   // Sorts `now` and drops its duplicates, puts in `ended` the pairs that are gone and in
-  // `began` the new ones (both sorted), then keeps `now` (its old content goes to `now`).
+  // `began` the new ones (both sorted), then keeps `now` (its old content goes to `now`). When
+  // `now` holds the same pairs in the same order as the last call's, it is left as it is.
   void Update(std::vector<ContactPair>& now, std::vector<ContactPair>& ended,
               std::vector<ContactPair>& began);
   // Drops every pair with the volume `key` without reporting an end. The pairs go at the next
@@ -36,7 +37,8 @@ class ContactSet {
   [[nodiscard]] bool IsForgotten(const ContactPair& p) const;
   void DropForgotten();
 
-  std::vector<ContactPair> pairs_;  // sorted
+  std::vector<ContactPair> pairs_;      // sorted
+  std::vector<ContactPair> lastFound_;  // the last call's `now`, as it came
   std::vector<uint64_t> forgotten_;
 };
 

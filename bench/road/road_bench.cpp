@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/classes.h"
 #include "app/content_loading.h"
 #include "app/runtime.h"
 #include "bench/road/road_level.h"
@@ -49,6 +50,7 @@ double Median(std::vector<double> v) {
 // One sample at one scale; prints "key=value" pairs on one line.
 int Sample(const std::filesystem::path& content) {
   const auto start = Clock::now();
+  courier::RegisterClasses();
   auto checked = courier::OpenCheckedContent(content);
   if (!checked) return 1;
   courier::RuntimeOptions options;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/check_record.h"
+#include "app/classes.h"
 #include "app/content_loading.h"
 #include "tests/common/temp_dir.h"
 
@@ -23,6 +24,7 @@ using testing::WriteBytes;
 class CheckRecord : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterClasses();
     fs::copy(DefaultContentFolder(), content(), fs::copy_options::recursive);
     setenv("XDG_CACHE_HOME", (temp.path() / "cache").c_str(), 1);
   }

@@ -27,6 +27,11 @@ bool ParseTime(const std::string& text, double& out) {
   return ec == std::errc() && p == end && std::isfinite(out) && out >= 0;
 }
 
+// key: pressed and let go within the frame; keydown: pressed and held until keyup.
+bool IsKeyEvent(const std::string& kind) {
+  return kind == "key" || kind == "keydown" || kind == "keyup";
+}
+
 }  // namespace
 
 bool InputScript::Parse(const std::string& text, const std::string& fileName,
@@ -56,13 +61,13 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName,
     const size_t args = w.size() - 2;
     if (e.kind == "down" || e.kind == "up" || e.kind == "press2") {
       if (args != 0) fail(e.kind + " takes no arguments");
-    } else if (e.kind == "key" || e.kind == "click") {
+    } else if (IsKeyEvent(e.kind) || e.kind == "click") {
       if (args != 1) {
-        fail(e.kind + (e.kind == "key" ? " needs one key" : " needs one object path"));
+        fail(e.kind + (IsKeyEvent(e.kind) ? " needs one key" : " needs one object path"));
       } else {
         e.a = w[2];
       }
-      if (e.kind == "key" && args == 1 && !platform::ParseKey(e.a)) {
+      if (IsKeyEvent(e.kind) && args == 1 && !platform::ParseKey(e.a)) {
         fail("unknown key " + Quoted(e.a));
       }
     } else if (e.kind == "call") {
@@ -74,7 +79,8 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName,
         if (args == 3) e.arg = w[4];
       }
     } else {
-      fail("unknown event " + Quoted(e.kind) + " (down, up, press2, key, click, call)");
+      fail("unknown event " + Quoted(e.kind) +
+           " (down, up, press2, key, keydown, keyup, click, call)");
       continue;
     }
     events_.push_back(std::move(e));
@@ -115,6 +121,8 @@ void InputScript::Run(const Event& e, platform::World& world, platform::Input& i
     input.PressSecondary();
   } else if (e.kind == "key") {
     input.PressKey(*platform::ParseKey(e.a));
+  } else if (e.kind == "keydown" || e.kind == "keyup") {
+    input.SetKeyHeld(*platform::ParseKey(e.a), e.kind == "keydown");
   } else {
     platform::Object* o = world.FindByPath(e.a);
     if (!o) return warn("no object at " + Quoted(e.a));

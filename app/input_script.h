@@ -10,9 +10,9 @@ namespace courier {
 
 // A scripted player: one event a line, "TIME EVENT [ARGS]", '#' starts a comment. TIME is in
 // seconds since the start of the run, unscaled, so a script can still click retry while the
-// game is frozen. Events: down, up (primary pointer), press2 (secondary pointer), key K,
-// click PATH (the button at that object path), call PATH OPERATION [INT] (an operation by name,
-// as a button or an animation event would).
+// game is frozen. Events: down, up (primary pointer), press2 (secondary pointer), key K (pressed
+// and let go), keydown K / keyup K (held in between), click PATH (the button at that object path),
+// call PATH OPERATION [INT] (an operation by name, as a button or an animation event would).
 class InputScript {
  public:
   struct Event {

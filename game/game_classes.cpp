@@ -15,10 +15,13 @@
 #include "game/economy/shopmanager.h"
 #include "game/economy/ui_manager_new.h"
 #include "game/flow/in_game_ui.h"
+#include "game/flow/level_reward.h"
 #include "game/flow/main_menu.h"
+#include "game/flow/pause_menu.h"
 #include "game/flow/player_selected.h"
 #include "game/flow/sound_manager.h"
 #include "game/flow/take_screen_shot.h"
+#include "game/run/crash_impact.h"
 #include "game/run/step.h"
 #include "game/run/stock.h"
 #include "game/run/vehicle.h"
@@ -48,6 +51,9 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add(GameData::Describe());
   registry.Add(PlayerSelection::Describe());
   registry.Add(ShopBuyCoins::Describe());
+  registry.Add(PauseMenu::Describe());
+  registry.Add(LevelReward::Describe());
+  registry.Add(CrashImpact::Describe());
 }
 
 }  // namespace game

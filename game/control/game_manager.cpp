@@ -1,6 +1,7 @@
 #include "game/control/game_manager.h"
 
 #include "game/flow/in_game_ui.h"
+#include "game/flow/sound_manager.h"
 #include "platform/media/input.h"
 #include "platform/motion/path_follower.h"
 
@@ -11,6 +12,7 @@ constexpr size_t kRiders = 6;
 
 void SetMoving(const std::vector<platform::Ref<platform::Animator>>& riders, bool moving);
 void SetFollowerRunning(const platform::Ref<platform::Object>& rig, bool running);
+bool AtRouteEnd(const platform::Ref<platform::Object>& rig);
 void CloneVehicleAt(platform::World& world, const platform::TemplateRef& vehicle,
                     platform::Object& rig, glm::vec3 position);
 }  // namespace
@@ -69,6 +71,7 @@ void GameManager::OnUpdate() {
   const platform::Input* input = world().Find<platform::Input>();
   // The button first: isStart is read only while it is held.
   const bool driving = input && input->primaryHeld() && !isStart;
+  const bool stoppedByHit = isVehicleHitCar;
   if (driving) {
     SetMoving(ANIMATOR, true);
     SetRunning(true);
@@ -81,6 +84,7 @@ void GameManager::OnUpdate() {
     SetRunning(false);
     isVehicleHitCar = false;
   }
+  if (driving && !stoppedByHit && !AtRouteEnd(vehicleParent)) SoundManager::KeepEngineRunning();
 }
 
 // The clone is placed before the rig moves, so it is carried along with the rig's move and turn.
@@ -130,6 +134,11 @@ void SetMoving(const std::vector<platform::Ref<platform::Animator>>& riders, boo
 void SetFollowerRunning(const platform::Ref<platform::Object>& rig, bool running) {
   if (!rig) return;
   if (auto* follower = rig->Get<platform::PathFollower>()) follower->SetRunning(running);
+}
+
+bool AtRouteEnd(const platform::Ref<platform::Object>& rig) {
+  const auto* follower = rig ? rig->Get<platform::PathFollower>() : nullptr;
+  return !follower || follower->distance() >= follower->length();
 }
 
 // A level without a respawn template clones nothing rather than failing.

@@ -36,17 +36,20 @@ void PlayerSelected::OnStart() {
 }
 
 void PlayerSelected::LevelCleared() {
-  platform::Store& store = world().Get<platform::Store>();
+  RecordLevelCleared(world());
+  world().RequestSceneLoad(world().activeSceneIndex() + 1);
+}
+
+bool RecordLevelCleared(platform::World& world) {
+  platform::Store& store = world.Get<platform::Store>();
   const int32_t cleared = store.GetInt("LevelCleared", 0);
-  const int32_t index = world().activeSceneIndex();
+  const int32_t index = world.activeSceneIndex();
   const int32_t count = store.GetInt("LevelClearedCount", 0);
-  if (index > cleared) {
-    store.SetInt("LevelCleared", index);
-    store.SetInt("LevelClearedCount", count + 1);
-    world().log().Write("level cleared count" +
-                        std::to_string(store.GetInt("LevelClearedCount", 0)));
-  }
-  world().RequestSceneLoad(index + 1);
+  if (index <= cleared) return false;
+  store.SetInt("LevelCleared", index);
+  store.SetInt("LevelClearedCount", count + 1);
+  world.log().Write("level cleared count" + std::to_string(store.GetInt("LevelClearedCount", 0)));
+  return true;
 }
 
 }  // namespace game

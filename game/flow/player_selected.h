@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
 
 namespace game {
 
@@ -21,5 +22,10 @@ class PlayerSelected final : public platform::Behaviour {
   void Validate(std::vector<std::string>& problems) const override;
   static platform::ClassDef Describe();
 };
+
+// Records the active scene as cleared when its index is above the stored "LevelCleared": raises
+// "LevelCleared" and "LevelClearedCount" and writes "level cleared count" with the new count.
+// True when it did (the level was cleared for the first time).
+bool RecordLevelCleared(platform::World& world);
 
 }  // namespace game

@@ -12,7 +12,9 @@ platform::ClassDef SoundManager::Describe() {
       .Field("vehicleTouch", &SoundManager::vehicleTouch)
       .Field("boxTouch", &SoundManager::boxTouch)
       .Field("cashRegister", &SoundManager::cashRegister)
-      .Field("coins", &SoundManager::coins);
+      .Field("coins", &SoundManager::coins)
+      .Field("engine", &SoundManager::engine)
+      .Field("engineVolume", &SoundManager::engineVolume);
 }
 
 void SoundManager::Validate(std::vector<std::string>& problems) const {
@@ -27,6 +29,24 @@ void SoundManager::OnStart() {
   }
   instance = this;
   object().SetKeptAcrossLoads();
+}
+
+// The asking behaviour may update before or after this one in a frame: one frame of slack.
+void SoundManager::OnUpdate() {
+  const uint64_t frame = world().frameCount();
+  const bool want = !engine.empty() && engineAsked_ > 0 && frame - engineAsked_ <= 1 &&
+                    world().timeScale() > 0.0f;
+  if (want == humming_) return;
+  humming_ = want;
+  if (want) {
+    _AS->PlayLoop(engine, engineVolume);
+  } else {
+    _AS->StopLoop();
+  }
+}
+
+void SoundManager::KeepEngineRunning() {
+  if (SoundManager* s = instance.get()) s->engineAsked_ = s->world().frameCount();
 }
 
 void SoundManager::playMySound(const platform::SoundClip& sound) {

@@ -20,17 +20,27 @@ class SoundManager : public platform::Behaviour {
   platform::SoundClip boxTouch;
   platform::SoundClip cashRegister;
   platform::SoundClip coins;
+  platform::SoundClip engine;  // loops while the vehicle drives
+  float engineVolume = 0.25f;
 
   static platform::ClassDef Describe();
   void Validate(std::vector<std::string>& problems) const override;
 
   void OnStart() override;
+  void OnUpdate() override;
 
   // Plays `sound` once on the shared source; cues may overlap.
   void playMySound(const platform::SoundClip& sound);
 
   // A sound cue: plays that clip of the live instance, or nothing when there is none.
   static void PlayCue(platform::SoundClip SoundManager::*clip);
+  // The vehicle drives this frame: the engine hums while this is asked every frame, and stops
+  // when it is not (released, crashed, scene left) or time is frozen.
+  static void KeepEngineRunning();
+
+ private:
+  uint64_t engineAsked_ = 0;  // frame of the last KeepEngineRunning
+  bool humming_ = false;
 };
 
 }  // namespace game

@@ -140,6 +140,55 @@ std::vector<float> Cash(int rate) {
   return m.Finish(0.8f);
 }
 
+// A small crowd: noise shaped into breathy "yay"s with a few voices gliding up under it.
+std::vector<float> Cheer(int rate) {
+  Mix m(rate, 1.1f);
+  Noise noise;
+  const int n = static_cast<int>(1.05f * rate);
+  float low = 0.0f, band = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / rate;
+    low += 0.35f * (noise.Next() - low);
+    band += 0.5f * (low - band);  // the difference of two low-passes: a band around voices
+    const float swell = std::min(1.0f, t / 0.12f) * std::exp(-t * 2.2f);
+    const float flutter = 0.75f + 0.25f * std::sin(kTwoPi * 7.0f * t);
+    m.Add(0.0f, 0.9f * swell * flutter * (low - band), static_cast<size_t>(i));
+  }
+  const float voices[][3] = {
+      {0.0f, 420.0f, 640.0f}, {0.05f, 530.0f, 760.0f}, {0.1f, 350.0f, 560.0f}};
+  for (const auto& v : voices) Tone(m, v[0], 0.55f, v[1], v[2], 4.0f, 0.18f, 0.5f);
+  return m.Finish(0.75f);
+}
+
+// A close call: a quick rising then falling rush of air.
+std::vector<float> Whoosh(int rate) {
+  Mix m(rate, 0.45f);
+  Noise noise;
+  const int n = static_cast<int>(0.44f * rate);
+  float low = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / rate;
+    const float shape = std::sin(std::numbers::pi_v<float> * t / 0.44f);
+    low += (0.05f + 0.4f * shape) * (noise.Next() - low);  // opens and closes like a pass-by
+    m.Add(0.0f, shape * shape * low, static_cast<size_t>(i));
+  }
+  Tone(m, 0.05f, 0.3f, 900.0f, 500.0f, 6.0f, 0.15f);
+  return m.Finish(0.7f);
+}
+
+// The engine: a low, soft hum made of whole periods so that it loops without a click.
+std::vector<float> Hum(int rate) {
+  constexpr float kBase = 55.0f;  // every partial a whole number of times this in a second
+  std::vector<float> s(static_cast<size_t>(rate));
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    const float throb = 0.8f + 0.2f * std::sin(kTwoPi * 8.0f * t);
+    s[i] = throb * (0.6f * std::sin(kTwoPi * kBase * t) + 0.3f * std::sin(kTwoPi * 2 * kBase * t) +
+                    0.1f * std::sin(kTwoPi * 3 * kBase * t));
+  }
+  return s;
+}
+
 std::vector<float> Fail(int rate) {
   return Tune(rate, {-2, -5, -9, -14}, 0.18f);
 }
@@ -150,8 +199,9 @@ std::vector<float> Complete(int rate) {
 
 // Every clip of the game by the name scenes use.
 constexpr std::pair<std::string_view, std::vector<float> (*)(int)> kClips[] = {
-    {"pop", Pop},           {"register", Register}, {"crash", Crash}, {"fail", Fail},
-    {"complete", Complete}, {"coins", Coins},       {"cash", Cash}};
+    {"pop", Pop},       {"register", Register}, {"crash", Crash},   {"fail", Fail},
+    {"complete", Complete}, {"coins", Coins},   {"cash", Cash},     {"cheer", Cheer},
+    {"whoosh", Whoosh}, {"hum", Hum}};
 
 }  // namespace
 

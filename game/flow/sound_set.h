@@ -7,7 +7,8 @@
 namespace game {
 
 // The game's clips, made from oscillators and noise at start (no sound file ships with the
-// game): "pop", "register", "crash", "fail", "complete", "coins", "cash".
+// game): "pop", "register", "crash", "fail", "complete", "coins", "cash", "cheer", "whoosh",
+// "hum" (a loop).
 void RegisterSoundClips(platform::SoundClipSet& set);
 
 // Mono samples of a clip in -1..1 at `sampleRate` Hz; empty for a name that is not one of the

@@ -18,4 +18,8 @@ class Stock : public platform::Behaviour {
   void OnContactBegin(platform::Volume& other) override;
 };
 
+// The last block, let go where it is, would hang in the air over the stairs: it drops onto the
+// stair step below it instead, on top of the block already there when that step is taken.
+void SettleOnStepBelow(platform::World& world, platform::Object& block);
+
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/control/game_manager.h"
 #include "game/flow/in_game_ui.h"
 #include "game/flow/sound_manager.h"
+#include "game/run/stock.h"
 #include "platform/media/input.h"
 #include "platform/motion/tweens.h"
 
@@ -78,6 +79,9 @@ void Vehicle::OnUpdate() {
   if (isStep) {
     platform::Node& stack = stockPlacement->node();
     stack.Translate({0.0f, 0.0f, -3.8f * world().deltaTime()});
+    // The money effects of the finale go off over boxPlacement: it rides with the money stack so
+    // they burst where the camera looks, not where the vehicle left the stacks.
+    boxPlacement->node().SetPosition(stack.position());
     if (CamFollower::instance) CamFollower::instance->object().SetActive(true);
     if (stack.childCount() == 0) {
       world().log().Write("end point");
@@ -87,7 +91,9 @@ void Vehicle::OnUpdate() {
     }
     // Counted afresh: the last block let go here is seen as gone only next frame.
     if (stack.childCount() == 1) {
-      stack.child(0)->SetParent(nullptr, true);
+      platform::Node& last = *stack.child(0);
+      last.SetParent(nullptr, true);
+      SettleOnStepBelow(world(), last.object());
       world().log().Write("Step hit");
     }
   }

@@ -316,6 +316,7 @@ void World::LoadSceneNow(int index) {
     if (!root->keptAcrossLoads()) Destroy(*root);
   }
   Compact();
+  timeScale_ = 1.0f;
   activeScene_ = index;
   BeginBatch();
   sceneHost_->Build(*this, index);

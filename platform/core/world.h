@@ -110,7 +110,8 @@ class World {
   [[nodiscard]] int activeSceneIndex() const { return activeScene_; }
   [[nodiscard]] std::string activeSceneName() const;
   [[nodiscard]] int sceneCount() const;
-  // Loads now, outside the frame (start-up and tests).
+  // Loads now, outside the frame (start-up and tests). Every scene starts at time scale 1: a
+  // freeze belongs to the scene that froze it, so a scene opened from a frozen one still runs.
   void LoadSceneNow(int index);
 
   // ---- services ----

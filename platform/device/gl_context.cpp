@@ -78,6 +78,19 @@ void GlContext::Release() {
   }
 }
 
+bool GlContext::Renew() {
+  auto* w = static_cast<SDL_Window*>(window_);
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = SDL_GL_CreateContext(w);
+  if (!context_) {
+    std::fprintf(stderr, "video: the lost OpenGL ES context cannot be made again: %s\n",
+                 SDL_GetError());
+    return false;
+  }
+  MakeCurrent();
+  return true;
+}
+
 void GlContext::MakeCurrent() const {
   SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
 }

@@ -23,6 +23,10 @@ class GlContext {
   GlContext& operator=(const GlContext&) = delete;
 
   void MakeCurrent() const;
+  // Makes a fresh GL context on the same window, current on return, after the old one was lost
+  // (a phone may drop it while the app is in the background). Everything made in the old one
+  // is gone. False, said on stderr, when none can be made.
+  bool Renew();
   // Pixels of the window's drawable surface (differs from the window size on high-DPI screens).
   [[nodiscard]] glm::ivec2 drawableSize() const;
   void Swap();

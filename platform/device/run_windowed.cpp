@@ -18,6 +18,7 @@
 #include "platform/media/mute_setting.h"
 #include "platform/media/pointer_router.h"
 #include "platform/media/screen.h"
+#include "platform/media/touch_fingers.h"
 
 namespace platform {
 namespace {
@@ -29,26 +30,44 @@ constexpr int kPausedWaitMs = 50;
 // What a window event asks of the Input stage; applied there so that presses and clicks
 // happen inside the frame, in the frame's input step.
 struct PointerAction {
-  enum Kind { Down, Move, Up, Secondary, Key, Cancel } kind;
+  enum Kind { Down, Move, Up, Secondary, Key, KeyDown, KeyUp, PadDown, PadUp, Pause, Cancel } kind;
   glm::vec2 canvas{0.0f};
   platform::Key key = platform::Key::None;
 };
 
+// Space and Enter drive while held (see Input); every other key is a press.
+bool IsDriveKey(Key key) {
+  return key == Key::Space || key == Key::Enter;
+}
+
+Key KeyOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_AC_BACK:  // a phone's back button
+      return Key::Escape;
+    default:
+      return static_cast<Key>(sym);
+  }
+}
+
 class WindowScreen final : public Screen {
  public:
-  WindowScreen(World& world, GlContext& context, GlRenderer& renderer, std::filesystem::path dir)
+  // `renderer` is the session's, which is made again when the GL context is lost.
+  WindowScreen(World& world, GlContext& context, const std::unique_ptr<GlRenderer>& renderer,
+               std::filesystem::path dir)
       : world_(world), context_(context), renderer_(renderer), dir_(std::move(dir)) {}
   [[nodiscard]] int width() const override { return context_.drawableSize().x; }
   [[nodiscard]] int height() const override { return context_.drawableSize().y; }
   void Capture(const std::string& fileName, int multiplier) override {
-    CapturePng(renderer_, world_, context_.drawableSize() * std::max(1, multiplier), dir_,
+    CapturePng(*renderer_, world_, context_.drawableSize() * std::max(1, multiplier), dir_,
                fileName);
   }
 
  private:
   World& world_;
   GlContext& context_;
-  GlRenderer& renderer_;
+  const std::unique_ptr<GlRenderer>& renderer_;
   std::filesystem::path dir_;
 };
 
@@ -70,13 +89,17 @@ struct Session {
   bool providedInput = false;
   bool focused = true;  // without a window manager no focus event ever comes
   bool minimised = false;
+  bool background = false;  // a phone sent the app away
   bool running = true;
-  SDL_FingerID finger = 0;
-  bool fingerDown = false;
+  TouchFingers fingers;
+  std::vector<SDL_GameController*> pads;
 
   Session(World& w, const WindowOptions& o) : world(w), options(o) {}
+  ~Session() {
+    for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
+  }
 
-  [[nodiscard]] bool paused() const { return minimised || !focused; }
+  [[nodiscard]] bool paused() const { return minimised || !focused || background; }
 
   glm::vec2 CanvasSizeNow() const { return CanvasSize(glm::vec2(context->drawableSize())); }
 
@@ -113,12 +136,35 @@ struct Session {
           input->PressKey(a.key);
           Tell({.kind = PlayerAction::KeyPress, .key = a.key});
           break;
+        case PointerAction::KeyDown:
+        case PointerAction::KeyUp:
+          TellDriveChange([&] { input->SetKeyHeld(a.key, a.kind == PointerAction::KeyDown); });
+          break;
+        case PointerAction::PadDown:
+        case PointerAction::PadUp:
+          TellDriveChange([&] { input->SetPadHeld(a.kind == PointerAction::PadDown); });
+          break;
+        case PointerAction::Pause:
+          input->RequestPause();
+          break;
         case PointerAction::Cancel:
           Tell(router.Cancel(*input));
+          input->ReleaseAll();
           break;
       }
     }
     actions.clear();
+  }
+
+  // A key or a controller button that starts or ends the drive is told as the pointer's hold or
+  // release would be, so a recording replays it.
+  template <class Change>
+  void TellDriveChange(Change change) const {
+    const bool before = input->primaryHeld();
+    change();
+    if (input->primaryHeld() != before) {
+      Tell({.kind = before ? PlayerAction::Release : PlayerAction::Hold});
+    }
   }
 
   void Tell(const PlayerAction& action) const {
@@ -159,8 +205,89 @@ struct Session {
       default:
         return;
     }
-    // A press cannot survive the window going away: it would keep driving on return.
-    if (paused()) actions.push_back({PointerAction::Cancel});
+    if (paused()) LeaveGame();
+  }
+
+  // A press cannot survive the window going away (it would keep driving on return), and the
+  // player comes back to the pause panel. Every store write has returned durable already.
+  void LeaveGame() {
+    fingers.Reset();
+    actions.push_back({PointerAction::Cancel});
+    actions.push_back({PointerAction::Pause});
+  }
+
+  // A phone's app events: to the background, back, or being ended by the system.
+  void OnAppEvent(Uint32 type) {
+    switch (type) {
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        if (!background) LeaveGame();
+        background = true;
+        break;
+      case SDL_APP_WILLENTERFOREGROUND:
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        background = false;
+        // A phone may take the GL context away while the app is in the background.
+        if (SDL_GL_MakeCurrent(static_cast<SDL_Window*>(context->window()),
+                               SDL_GL_GetCurrentContext()) != 0 ||
+            !SDL_GL_GetCurrentContext()) {
+          RenewGl();
+        }
+        break;
+      case SDL_APP_TERMINATING:
+        running = false;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The GL context was lost: everything made in it goes, a fresh context and renderer come.
+  void RenewGl() {
+    renderer.reset();
+    if (!context->Renew()) {
+      running = false;
+      return;
+    }
+    renderer = std::make_unique<GlRenderer>();
+    if (!renderer->ok()) {
+      std::fprintf(stderr,
+                   "window: the renderer cannot start again after the GL context was lost\n");
+      running = false;
+    }
+  }
+
+  void OnPadButton(const SDL_ControllerButtonEvent& b) {
+    const bool down = b.state == SDL_PRESSED;
+    switch (b.button) {
+      case SDL_CONTROLLER_BUTTON_A:
+        actions.push_back({down ? PointerAction::PadDown : PointerAction::PadUp});
+        break;
+      case SDL_CONTROLLER_BUTTON_B:
+        if (down) actions.push_back({PointerAction::Secondary, input->pointer()});
+        break;
+      case SDL_CONTROLLER_BUTTON_START:
+        if (down) actions.push_back({PointerAction::Key, {}, Key::Escape});
+        break;
+      default:
+        break;
+    }
+  }
+
+  void OnPadDevice(const SDL_ControllerDeviceEvent& d, Uint32 type) {
+    if (type == SDL_CONTROLLERDEVICEADDED) {
+      if (SDL_GameController* pad = SDL_GameControllerOpen(d.which)) pads.push_back(pad);
+      return;
+    }
+    for (auto it = pads.begin(); it != pads.end(); ++it) {
+      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == d.which) {
+        SDL_GameControllerClose(*it);
+        pads.erase(it);
+        actions.push_back({PointerAction::PadUp});
+        return;
+      }
+    }
   }
 
   void OnEvent(const SDL_Event& e) {
@@ -194,34 +321,65 @@ struct Session {
         OnFinger(e.tfinger, e.type);
         break;
       case SDL_KEYDOWN:
+      case SDL_KEYUP:
         OnKey(e.key);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        OnPadButton(e.cbutton);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        OnPadDevice(e.cdevice, e.type);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+      case SDL_APP_WILLENTERFOREGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+      case SDL_APP_TERMINATING:
+        OnAppEvent(e.type);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        RenewGl();
         break;
       default:
         break;
     }
   }
 
-  // The first finger down is the primary pointer until it lifts; other fingers are ignored.
   void OnFinger(const SDL_TouchFingerEvent& f, Uint32 type) {
-    if (type == SDL_FINGERDOWN && fingerDown) return;
-    if (type != SDL_FINGERDOWN && (!fingerDown || f.fingerId != finger)) return;
+    const TouchFingers::Meaning m = type == SDL_FINGERDOWN ? fingers.Down(f.fingerId)
+                                    : type == SDL_FINGERUP ? fingers.Up(f.fingerId)
+                                                           : fingers.Move(f.fingerId);
     const glm::vec2 drawable(context->drawableSize());
     const glm::vec2 at = WindowToCanvas(glm::vec2(f.x, f.y) * drawable, drawable);
-    if (type == SDL_FINGERDOWN) {
-      fingerDown = true;
-      finger = f.fingerId;
-      actions.push_back({PointerAction::Down, at});
-    } else if (type == SDL_FINGERUP) {
-      fingerDown = false;
-      actions.push_back({PointerAction::Up, at});
-    } else {
-      actions.push_back({PointerAction::Move, at});
+    switch (m) {
+      case TouchFingers::Meaning::PrimaryDown:
+        actions.push_back({PointerAction::Down, at});
+        break;
+      case TouchFingers::Meaning::PrimaryMove:
+        actions.push_back({PointerAction::Move, at});
+        break;
+      case TouchFingers::Meaning::PrimaryUp:
+        actions.push_back({PointerAction::Up, at});
+        break;
+      case TouchFingers::Meaning::SecondaryPress:
+        actions.push_back({PointerAction::Secondary, at});
+        break;
+      case TouchFingers::Meaning::None:
+        break;
     }
   }
 
   void OnKey(const SDL_KeyboardEvent& k) {
     if (k.repeat) return;
-    const auto key = static_cast<Key>(k.keysym.sym);
+    const Key key = KeyOf(k.keysym.sym);
+    const bool down = k.type == SDL_KEYDOWN;
+    if (IsDriveKey(key)) {
+      actions.push_back({down ? PointerAction::KeyDown : PointerAction::KeyUp, {}, key});
+      return;
+    }
+    if (!down) return;
     if (key == Key::F11) return ToggleFullscreen();
     if (key == Key::M) return ToggleMute();
     if (!KeyName(key).empty()) actions.push_back({PointerAction::Key, {}, key});
@@ -232,6 +390,13 @@ struct Session {
 
 int RunWindowed(World& world, const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // Controllers are optional: without the subsystem the game plays on pointer and keys.
+  struct Controllers {
+    bool on = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    ~Controllers() {
+      if (on) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+  } controllers;
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "window: SDL events do not start: %s\n", SDL_GetError());
     return 1;
@@ -263,7 +428,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     return 1;
   }
-  s.screen = std::make_unique<WindowScreen>(world, *s.context, *s.renderer, options.screenshotDir);
+  s.screen = std::make_unique<WindowScreen>(world, *s.context, s.renderer, options.screenshotDir);
   s.audio.SetMuted(LoadMuted(options.settingsFile));
 
   s.input = world.Find<Input>();
@@ -281,7 +446,8 @@ int RunWindowed(World& world, const WindowOptions& options) {
     if (auto live = weak.lock()) live->RunInputStage();
   });
   world.AddSystem(Stage::Draw, [weak](World& w) {
-    if (auto live = weak.lock()) live->renderer->Render(w, live->context->drawableSize());
+    auto live = weak.lock();
+    if (live && live->renderer) live->renderer->Render(w, live->context->drawableSize());
   });
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

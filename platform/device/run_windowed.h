@@ -31,14 +31,19 @@ struct WindowOptions {
 // While it runs it provides the Input (unless the World has one), Screen and AudioDevice
 // services and draws at Stage::Draw; the earlier Screen and AudioDevice are provided again
 // when it returns. Each frame: events go into Input (at Stage::Input: the left button or the
-// first finger is the primary pointer unless it pressed a Button, the right button is the
-// secondary press, keys pressed; an Input of the World's own must be started each frame with
+// first finger is the primary pointer unless it pressed a Button; the right button or a second
+// finger is the secondary press; Space or Enter held and a controller's A hold the primary
+// control, the controller's B is the secondary press and its Start is Escape, as is a phone's
+// back key; other keys are pressed; an Input of the World's own must be started each frame with
 // Input::BeginFrame by its owner, at Stage::Input before the window's step, which is added
 // when RunWindowed starts), then World::Step with the measured frame time clamped to
 // 1/20 s. F11 toggles fullscreen and M toggles mute; both are the window's own keys and do not
-// reach Input. While the window is minimised or out of focus the World is not stepped, so no
-// time passes. Returns 0 when closed, 1 when no window could be opened (said on stderr; "no
-// display; use --headless" when SDL found no display and would draw unseen).
+// reach Input. While the window is minimised, out of focus or in the background the World is
+// not stepped, so no time passes; going away releases every held control and asks the game to
+// pause (Input::pauseRequested) in the first frame back. A lost GL context (a device reset, or
+// none current on return from the background) is made again with a fresh renderer. Returns 0
+// when closed, 1 when no window could be opened (said on stderr; "no display; use --headless"
+// when SDL found no display and would draw unseen).
 int RunWindowed(World& world, const WindowOptions& options);
 
 }  // namespace platform

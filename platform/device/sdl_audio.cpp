@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -13,6 +15,26 @@ namespace platform {
 namespace {
 
 constexpr int kVoices = 16;
+constexpr int kLoopVoice = 0;  // reserved: one-shots never take it
+
+// Without a sound card, ALSA writes a screen of its own errors while SDL probes it. Its error
+// handler is set through the already-installed library, found at run time so the build needs no
+// ALSA headers; where the library is absent nothing is to be silenced.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+      set(IgnoreAlsaError);
+    }
+    return true;  // kept loaded: the handler must outlive SDL's use of the library
+  }();
+  (void)done;
+}
 
 // Converts mono float samples to the device's own format, rate and channels.
 std::vector<uint8_t> ToDevice(const std::vector<float>& mono, int rate, Uint16 format,
@@ -42,6 +64,7 @@ struct SdlAudio::Impl {
 };
 
 SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
+  SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "audio: no sound device (%s); the game runs silent\n", SDL_GetError());
     return;
@@ -53,6 +76,7 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   }
   impl_->open = true;
   Mix_AllocateChannels(kVoices);
+  Mix_ReserveChannels(kLoopVoice + 1);
   int rate = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
@@ -90,9 +114,32 @@ void SdlAudio::Play(const SoundClip& clip, float volume) {
   }
 }
 
+void SdlAudio::SetLoop(const SoundClip& clip, float volume) {
+  const float v = clip.empty() ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  const bool same = clip.name == loop_;
+  loop_ = clip.name;
+  loopVolume_ = v;
+  if (!impl_->open || muted_) return;
+  if (!same) {
+    Mix_HaltChannel(kLoopVoice);
+    StartLoop();
+  }
+  Mix_Volume(kLoopVoice, static_cast<int>(v * MIX_MAX_VOLUME));
+}
+
+void SdlAudio::StartLoop() {
+  auto it = impl_->chunks.find(loop_);
+  if (loop_.empty() || it == impl_->chunks.end()) return;
+  Mix_PlayChannel(kLoopVoice, it->second, -1);
+  Mix_Volume(kLoopVoice, static_cast<int>(loopVolume_ * MIX_MAX_VOLUME));
+}
+
 void SdlAudio::SetMuted(bool muted) {
+  const bool was = muted_;
   muted_ = muted;
-  if (muted && impl_->open) Mix_HaltChannel(-1);
+  if (!impl_->open) return;
+  if (muted) Mix_HaltChannel(-1);
+  if (was && !muted) StartLoop();
 }
 
 bool SdlAudio::hasDevice() const {

@@ -59,27 +59,53 @@ void PushSecondaryClick(glm::vec2 at) {
   Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, at);
 }
 
-void PushTouch(bool down, glm::vec2 at) {
+void PushTouch(bool down, glm::vec2 at, int finger) {
   SDL_Event e{};
   e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
   e.tfinger.touchId = 1;
-  e.tfinger.fingerId = 1;
+  e.tfinger.fingerId = finger;
   e.tfinger.x = at.x;
   e.tfinger.y = at.y;
   e.tfinger.windowID = WindowId();
   Push(e);
 }
 
-void PushKey(Key key) {
+void PushKeyHeld(Key key, bool down) {
   SDL_Event e{};
-  e.type = SDL_KEYDOWN;
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.windowID = WindowId();
-  e.key.state = SDL_PRESSED;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = static_cast<SDL_Keycode>(key);
   e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
   Push(e);
-  e.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
+}
+
+void PushKey(Key key) {
+  PushKeyHeld(key, true);
+  PushKeyHeld(key, false);
+}
+
+void PushPadButton(PadButton button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.cbutton.button = button == PadButton::A   ? SDL_CONTROLLER_BUTTON_A
+                     : button == PadButton::B ? SDL_CONTROLLER_BUTTON_B
+                                              : SDL_CONTROLLER_BUTTON_START;
+  Push(e);
+}
+
+void PushBackground(bool entering) {
+  SDL_Event e{};
+  e.type = entering ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_WILLENTERFOREGROUND;
+  Push(e);
+  e.type = entering ? SDL_APP_DIDENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+  Push(e);
+}
+
+void PushContextLost() {
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
   Push(e);
 }
 

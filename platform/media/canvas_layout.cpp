@@ -87,13 +87,19 @@ CanvasRect LayOutObject(const Object& object, glm::vec2 canvasSize) {
   return rect;
 }
 
-Button* HitTestButton(const World& world, glm::vec2 canvasSize, glm::vec2 point) {
+CanvasHit HitTestCanvas(const World& world, glm::vec2 canvasSize, glm::vec2 point) {
   std::vector<UiElement> elements;
   LayOutCanvas(world, canvasSize, elements);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (Button* b = it->object->Get<Button>(); b && it->rect.Contains(point)) return b;
+    if (!it->rect.Contains(point)) continue;
+    if (Button* b = it->object->Get<Button>()) return {b, false};
+    if (const UiRect* r = it->object->Get<UiRect>(); r && r->blocksTaps) return {nullptr, true};
   }
-  return nullptr;
+  return {};
+}
+
+Button* HitTestButton(const World& world, glm::vec2 canvasSize, glm::vec2 point) {
+  return HitTestCanvas(world, canvasSize, point).button;
 }
 
 }  // namespace platform

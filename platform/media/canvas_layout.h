@@ -48,8 +48,15 @@ void LayOutCanvas(const World& world, glm::vec2 canvasSize, std::vector<UiElemen
 // The rect of one object (laid out through its ancestors).
 [[nodiscard]] CanvasRect LayOutObject(const Object& object, glm::vec2 canvasSize);
 
-// The topmost active button whose rect contains `point`, or null. A button that is not
-// interactable still counts: it takes the press so the press does not drive.
+// What a press at `point` lands on: the topmost active button whose rect contains it, unless a
+// UiRect that blocks taps (a modal layer) lies above that button there; then `blocked`. A
+// button that is not interactable still counts: it takes the press so the press does not drive.
+struct CanvasHit {
+  Button* button = nullptr;
+  bool blocked = false;
+};
+[[nodiscard]] CanvasHit HitTestCanvas(const World& world, glm::vec2 canvasSize, glm::vec2 point);
+// HitTestCanvas's button alone.
 [[nodiscard]] Button* HitTestButton(const World& world, glm::vec2 canvasSize, glm::vec2 point);
 
 }  // namespace platform

@@ -12,7 +12,7 @@ struct NamedKey {
   Key key;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {"F11", Key::F11}, {"Space", Key::Space}, {"Escape", Key::Escape}};
+    {"F11", Key::F11}, {"Space", Key::Space}, {"Enter", Key::Enter}, {"Escape", Key::Escape}};
 
 bool IsLetter(int32_t c) {
   return c >= 'a' && c <= 'z';
@@ -63,7 +63,7 @@ bool CustomFieldTraits<Key>::Parse(Key& key, std::string_view text, std::string&
     return true;
   }
   why = "no key named \"" + std::string(text) +
-        "\"; use a letter, a digit, F11, Space, Escape or a key code";
+        "\"; use a letter, a digit, F11, Space, Enter, Escape or a key code";
   return false;
 }
 
@@ -71,9 +71,30 @@ bool Input::KeyPressed(Key key) const {
   return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }
 
+bool Input::KeyHeld(Key key) const {
+  return std::find(heldKeys_.begin(), heldKeys_.end(), key) != heldKeys_.end();
+}
+
+void Input::SetKeyHeld(Key key, bool held) {
+  const bool was = KeyHeld(key);
+  if (held && !was) {
+    heldKeys_.push_back(key);
+    PressKey(key);
+  } else if (!held && was) {
+    heldKeys_.erase(std::find(heldKeys_.begin(), heldKeys_.end(), key));
+  }
+}
+
+void Input::ReleaseAll() {
+  pointerHeld_ = false;
+  padHeld_ = false;
+  heldKeys_.clear();
+}
+
 void Input::BeginFrame() {
-  primaryHeldBefore_ = primaryHeld_;
+  primaryHeldBefore_ = primaryHeld();
   secondaryPressed_ = false;
+  pauseRequested_ = false;
   keys_.clear();
 }
 

@@ -13,11 +13,13 @@ std::optional<PlayerAction> PointerRouter::Down(World& world, Input& input, glm:
   input.SetPointer(point);
   if (pressed_ || driving_)
     return std::nullopt;  // a second press while one is held changes nothing
-  if (Button* b = HitTestButton(world, canvasSize, point)) {
+  const CanvasHit hit = HitTestCanvas(world, canvasSize, point);
+  if (Button* b = hit.button) {
     pressed_ = b;
     b->SetPressed(b->interactable());
     return std::nullopt;
   }
+  if (hit.blocked) return std::nullopt;
   driving_ = true;
   input.SetPrimaryHeld(true);
   return PlayerAction{.kind = PlayerAction::Hold};

@@ -15,7 +15,8 @@ class Button;
 // Routes the primary pointer (left mouse button or the first finger) either to an interface
 // button or to the drive. A press that lands on a button belongs to that button until it is
 // released: it shows the pressed look while the pointer is over it and clicks when released
-// over it; it never holds the primary pointer. Any other press holds it. Points are canvas
+// over it; it never holds the primary pointer. A press on a modal layer (a UiRect that blocks
+// taps) outside its buttons does nothing. Any other press holds it. Points are canvas
 // reference pixels; `canvasSize` as from CanvasSize(). Down, Up and Cancel return what the
 // player did by it (Hold, Release or Click), if anything.
 class PointerRouter {

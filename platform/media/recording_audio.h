@@ -24,7 +24,11 @@ class RecordingAudio final : public AudioDevice {
   explicit RecordingAudio(const World& world) : world_(&world) {}
 
   void Play(const SoundClip& clip, float volume) override;
+  void SetLoop(const SoundClip& clip, float volume) override;
   void SetMuted(bool muted) override { muted_ = muted; }
+  // The clip looping now ("" for none) and its volume.
+  [[nodiscard]] const std::string& loop() const { return loop_; }
+  [[nodiscard]] float loopVolume() const { return loopVolume_; }
   [[nodiscard]] bool muted() const override { return muted_; }
 
   [[nodiscard]] const std::vector<PlayedSound>& played() const { return played_; }
@@ -36,6 +40,8 @@ class RecordingAudio final : public AudioDevice {
   const World* world_ = nullptr;
   bool muted_ = false;
   std::vector<PlayedSound> played_;
+  std::string loop_;
+  float loopVolume_ = 0.0f;
 };
 
 }  // namespace platform

@@ -7,7 +7,8 @@ ClassDef UiRect::Describe() {
       .Field("anchor", &UiRect::anchor)
       .Field("pivot", &UiRect::pivot)
       .Field("size", &UiRect::size)
-      .Field("offset", &UiRect::offset);
+      .Field("offset", &UiRect::offset)
+      .Field("blocksTaps", &UiRect::blocksTaps);
 }
 
 }  // namespace platform

@@ -18,6 +18,9 @@ class UiRect final : public Component {
   glm::vec3 pivot{0.5f, 0.5f, 0.0f};
   glm::vec3 size{100.0f, 100.0f, 0.0f};  // reference pixels
   glm::vec3 offset{0.0f};                // reference pixels from the anchor to the pivot
+  // A modal layer: a press inside the rect that no button drawn above it takes is swallowed,
+  // so it neither drives nor reaches the buttons drawn below.
+  bool blocksTaps = false;
 
   static ClassDef Describe();
 };

@@ -191,6 +191,70 @@ TEST(Headless, InputScriptHoldingThroughTrafficFailsAndFreezes) {
   EXPECT_NE(ReadFile(dump).find("\"timeScale\": 0.0"), std::string::npos);
 }
 
+// The dumped object's entry, from its path to the end of its position.
+std::string DumpedPosition(const std::string& dump, const std::string& path) {
+  const size_t at = dump.find("\"path\": \"" + path + "\"");
+  if (at == std::string::npos) return "";
+  const size_t from = dump.find("\"position\"", at);
+  return dump.substr(from, dump.find(']', from) - from);
+}
+
+// A crash, then SKIP LEVEL on the failed panel, then a press: the next level must drive.
+TEST(Headless, SkipFromAFailedLevelOpensTheNextLevelRunning) {
+  std::string positions[2];
+  for (const bool driveAfterSkip : {false, true}) {
+    const std::string name = driveAfterSkip ? "skip_drive" : "skip_still";
+    const auto script = Temp(name + ".txt");
+    std::ofstream(script) << "0.1 down\n8.9 up\n9.0 click HUD/FailedPanel/Card/NextButton\n"
+                          << (driveAfterSkip ? "10.0 down\n10.5 up\n" : "");
+    const auto dump = Temp(name + ".json");
+    const Result r =
+        Courier("--headless --scene 1 --frames 1800 --input " + script.string() + " --store " +
+                Temp(name + ".db").string() + " --dump " + dump.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string state = ReadFile(dump);
+    EXPECT_NE(state.find("\"index\": 2"), std::string::npos) << "the next level is open";
+    EXPECT_NE(state.find("\"timeScale\": 1.0"), std::string::npos) << "and not frozen";
+    positions[driveAfterSkip] = DumpedPosition(state, "VehicleRig");
+    ASSERT_FALSE(positions[driveAfterSkip].empty());
+  }
+  EXPECT_NE(positions[0], positions[1]) << "holding after the skip moves the rig";
+}
+
+// Space or Enter held drives exactly as a held pointer does.
+TEST(Headless, SpaceOrEnterHeldDrivesLikeThePointer) {
+  struct Hold {
+    const char* name;
+    const char* script;
+  };
+  std::string pointer;
+  for (const Hold& h : {Hold{"pointer", "0.5 down\n2.5 up\n"},
+                        Hold{"space", "0.5 keydown Space\n2.5 keyup Space\n"},
+                        Hold{"enter", "0.5 keydown Enter\n2.5 keyup Enter\n"}}) {
+    const std::string name = std::string("hold_") + h.name;
+    std::ofstream(Temp(name + ".txt")) << h.script;
+    const auto dump = Temp(name + ".json");
+    const Result r =
+        Courier("--headless --scene 1 --frames 240 --input " + Temp(name + ".txt").string() +
+                " --store " + Temp(name + ".db").string() + " --dump " + dump.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string at = DumpedPosition(ReadFile(dump), "VehicleRig");
+    if (pointer.empty()) {
+      pointer = at;
+    } else {
+      EXPECT_EQ(at, pointer) << h.name;
+    }
+  }
+  std::ofstream(Temp("hold_none.txt")) << "0.5 keydown G\n2.5 keyup G\n";
+  ASSERT_EQ(Courier("--headless --scene 1 --frames 240 --input " + Temp("hold_none.txt").string() +
+                    " --store " + Temp("hold_none.db").string() + " --dump " +
+                    Temp("hold_none.json").string())
+                .status,
+            0);
+  EXPECT_NE(DumpedPosition(ReadFile(Temp("hold_none.json")), "VehicleRig"), pointer)
+      << "another key does not drive";
+}
+
 TEST(Headless, CorruptStoreIsSetAsideAndTheGameRunsOnAFreshOne) {
   const auto store = Temp("corrupt.db");
   std::ofstream(store) << std::string("SQLite format 3\0", 16) << "and then only words";

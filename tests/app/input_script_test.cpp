@@ -36,10 +36,12 @@ TEST(InputScript, ReportsEveryBadLineWithFileAndLine) {
       {"soon down", "\"soon\" is not a time in seconds"},
       {"-1 down", "\"-1\" is not a time in seconds"},
       {"1", "an event is missing after the time"},
-      {"1 jump", "unknown event \"jump\" (down, up, press2, key, click, call)"},
+      {"1 jump", "unknown event \"jump\" (down, up, press2, key, keydown, keyup, click, call)"},
       {"1 down now", "down takes no arguments"},
       {"1 key", "key needs one key"},
       {"1 key Ctrl", "unknown key \"Ctrl\""},
+      {"1 keydown", "keydown needs one key"},
+      {"1 keyup Hyper", "unknown key \"Hyper\""},
       {"1 click", "click needs one object path"},
       {"1 call Path", "call needs an object path, an operation and at most one argument"},
   };

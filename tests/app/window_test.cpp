@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -12,11 +14,13 @@
 #include "app/input_script.h"
 #include "app/runtime.h"
 #include "app/window_input.h"
+#include "game/control/game_manager.h"
 #include "game/flow/in_game_ui.h"
 #include "game/run/vehicle.h"
 #include "platform/device/run_windowed.h"
 #include "platform/device/synthetic_events.h"
 #include "platform/media/canvas_layout.h"
+#include "platform/media/screen.h"
 #include "platform/store/sqlite_store.h"
 #include "tests/common/temp_dir.h"
 
@@ -178,7 +182,7 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
       }
       case Step::Retried:
         if (++waited == 20) platform::PushSecondaryClick(kWindow * 0.5f);
-        if (waited == 25) platform::PushKey(platform::Key::Space);
+        if (waited == 25) platform::PushKey(platform::Key::K);  // Space would drive
         if (waited == 40) {
           platform::PushQuit();
           step = Step::Closing;
@@ -191,7 +195,7 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   ASSERT_EQ(platform::RunWindowed(world, wo), 0);
   ASSERT_EQ(step, Step::Closing);
   for (const char* line : {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n",
-                           " press2\n", " key Space\n"}) {
+                           " press2\n", " key K\n"}) {
     EXPECT_NE(recorder.text().find(line), std::string::npos) << line << "\n" << recorder.text();
   }
   const auto script = dir / "recorded.txt";
@@ -209,6 +213,104 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   EXPECT_TRUE(ReadFile(replayDump) == ReadFile(windowDump))
       << "the replay ends elsewhere; script:\n"
       << recorder.text();
+}
+
+// Keys, a controller, a second finger, leaving the app and a lost GL context, one after the
+// other in one window.
+TEST(Window, EveryInputAPlayerOwns) {
+  const courier::testing::TempDir folder;
+  const std::filesystem::path& dir = folder.path();
+  RuntimeOptions options;
+  options.storeFile = dir / "store.db";
+  auto runtime = StartOnTheGamesContent(options);
+  ASSERT_NE(runtime, nullptr);
+  platform::World& world = runtime->world();
+  world.LoadSceneNow(1);
+
+  int frames = 0, wait = 0;
+  glm::vec3 from{0.0f};
+  const game::Vehicle* vehicle = nullptr;
+  auto rig = [] { return game::GameManager::instance->vehicleParent->node().position(); };
+  auto moved = [&] { return glm::length(rig() - from) > 0.5f; };
+  auto paused = [&] {
+    const platform::Object* panel = world.FindByPath("HUD/PausePanel");
+    return panel && panel->activeSelf() && world.timeScale() == 0.0f;
+  };
+  auto restarted = [&] {
+    return game::Vehicle::instance && game::Vehicle::instance.get() != vehicle;
+  };
+  auto always = [] { return true; };
+  // Each stage waits until it is `ready`, then acts once, after a shown frame.
+  struct Stage {
+    const char* name;
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  const Stage stages[] = {
+      {"start",
+       [&] {
+         // The window shown again may come with a focus change, which pauses.
+         if (paused() && wait % 10 == 0) platform::PushKey(platform::Key::Escape);
+         return game::GameManager::instance && ++wait > 5 && !paused();
+       },
+       [&] {
+         from = rig();
+         platform::PushKeyHeld(platform::Key::Space, true);
+       }},
+      {"Space drives", moved,
+       [&] {
+         platform::PushKeyHeld(platform::Key::Space, false);
+         platform::PushPadButton(platform::PadButton::A, true);
+         from = rig();
+       }},
+      {"the controller's A drives", moved,
+       [&] {
+         platform::PushPadButton(platform::PadButton::A, false);
+         vehicle = game::Vehicle::instance.get();
+         platform::PushTouch(true, {0.5f, 0.5f}, 1);
+         platform::PushTouch(true, {0.5f, 0.7f}, 2);
+       }},
+      {"a second finger restarts", restarted,
+       [&] {
+         platform::PushTouch(false, {0.5f, 0.7f}, 2);
+         platform::PushTouch(false, {0.5f, 0.5f}, 1);
+         vehicle = game::Vehicle::instance.get();
+         platform::PushPadButton(platform::PadButton::B, true);
+         platform::PushPadButton(platform::PadButton::B, false);
+       }},
+      {"the controller's B restarts", restarted, [] { platform::PushFocus(false); }},
+      {"focus lost", always, [] { platform::PushFocus(true); }},
+      {"back to the pause panel", paused, [] { platform::PushKey(platform::Key::Escape); }},
+      {"Escape resumes", [&] { return !paused() && world.timeScale() == 1.0f; },
+       [] { platform::PushBackground(true); }},
+      {"in the background", always, [] { platform::PushBackground(false); }},
+      {"back from the background to the pause panel", paused,
+       [&] {
+         platform::PushContextLost();
+         wait = 0;
+       }},
+      {"drawing after the context is made again", [&] { return ++wait == 10; },
+       [&] {
+         world.Get<platform::Screen>().Capture("after_reset.png", 1);
+         platform::PushQuit();
+       }},
+  };
+  size_t stage = 0;
+  platform::WindowOptions wo;
+  wo.settingsFile = dir / "settings.json";
+  wo.screenshotDir = dir / "screenshots";
+  wo.quitAfterSeconds = 120;
+  wo.afterFrame = [&](platform::World&) {
+    ++frames;
+    if (stage < std::size(stages) && stages[stage].ready()) stages[stage++].act();
+  };
+  EXPECT_EQ(platform::RunWindowed(world, wo), 0);
+  EXPECT_EQ(stage, std::size(stages))
+      << "stuck waiting for \"" << (stage < std::size(stages) ? stages[stage].name : "")
+      << "\" after " << frames << " frames";
+  std::ifstream shot(dir / "screenshots" / "after_reset.png", std::ios::binary | std::ios::ate);
+  EXPECT_GT(static_cast<long>(shot.tellg()), 1000)
+      << "frames are drawn after the context came back";
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "game/economy/game_data.h"
 #include "platform/media/button.h"
+#include "platform/media/canvas_layout.h"
+#include "platform/media/image.h"
+#include "platform/media/input.h"
+#include "platform/media/pointer_router.h"
 #include "platform/media/text_label.h"
 #include "tests/common/game_fixture.h"
 
@@ -23,7 +29,17 @@ class MenuScenes : public ::testing::Test {
     EXPECT_TRUE(game.Get<platform::Button>(path).Click()) << path;
     game.Step();
   }
+  // A finger tap at a canvas point, routed as the window routes it.
+  void TapAt(glm::vec2 point) {
+    router.Down(game.world(), game.runtime().input(), point, platform::kReferenceCanvas);
+    router.Up(game.world(), game.runtime().input(), point, platform::kReferenceCanvas);
+    game.Step();
+  }
+  glm::vec2 CentreOf(const std::string& path) {
+    return platform::LayOutObject(game.At(path), platform::kReferenceCanvas).center();
+  }
   GameFixture game;
+  platform::PointerRouter router;
 };
 
 // The skin bought and shown when play is pressed is the vehicle the level then shows.
@@ -75,6 +91,84 @@ TEST_F(MenuScenes, AGunBoughtAndUsedInTheShopIsShown) {
   EXPECT_TRUE(game.At("Canvas/NotEnough").activeSelf());
   Click("Canvas/NotEnough/Dialog/Close");
   EXPECT_FALSE(game.At("Canvas/NotEnough").activeSelf());
+}
+
+// The dimmed dialog is modal: a tap on the tile showing through it buys nothing, even once the
+// wallet would cover the price; only the dialog's button answers.
+TEST_F(MenuScenes, NotEnoughCoinsDialogSwallowsTapsOutsideItsButton) {
+  const std::string tile = "Canvas/ShopPanel/GunPage/Tiles/Gun1";
+  Open("Shop");
+  Click("Canvas/Menu/Weapons");
+  game.store().SetInt("Coins", 0);
+  const glm::vec2 onTile = CentreOf(tile + "/Icon");
+  TapAt(onTile);
+  ASSERT_TRUE(game.At("Canvas/NotEnough").activeSelf());
+  game.store().SetInt("Coins", 1000);
+  TapAt(onTile);
+  EXPECT_EQ(game.store().GetInt("Gun_LockUZI", 0), 0) << "the tap went through the dialog";
+  EXPECT_EQ(game.store().GetInt("Coins", -1), 1000);
+  EXPECT_TRUE(game.At("Canvas/NotEnough").activeSelf());
+  TapAt(CentreOf("Canvas/NotEnough/Dialog/Close"));
+  EXPECT_FALSE(game.At("Canvas/NotEnough").activeSelf());
+  TapAt(onTile);
+  EXPECT_EQ(game.store().GetInt("Gun_LockUZI", 0), 1) << "with the dialog closed the tile buys";
+}
+
+// A finger needs 88x88 reference pixels (44 points on a 2x phone) to hit a control reliably.
+TEST_F(MenuScenes, EveryButtonIsAtLeastAFingerWide) {
+  for (const char* scene : {"Shop", "Skins", "1"}) {
+    const int index =
+        std::isdigit(scene[0]) ? std::atoi(scene) : game.runtime().content()->FindScene(scene);
+    game.Load(index);
+    int buttons = 0;
+    for (const auto& o : game.world().objects()) {
+      if (!o || !o->Get<platform::Button>()) continue;
+      ++buttons;
+      const glm::vec2 size = platform::LayOutObject(*o, platform::kReferenceCanvas).size;
+      EXPECT_GE(size.x, 88.0f) << scene << ": " << o->path();
+      EXPECT_GE(size.y, 88.0f) << scene << ": " << o->path();
+    }
+    EXPECT_GT(buttons, 0) << scene;
+  }
+}
+
+// On every tile the price stands clear of the padlock in its own colour, a tap on USE or just
+// beside it never buys, and the rest of the tile does.
+TEST_F(MenuScenes, ShopTilesKeepThePriceClearAndBuyOnlyAwayFromUse) {
+  Open("Shop");
+  const platform::World& world = game.world();
+  auto tapTakenBy = [&](glm::vec2 p) {
+    return platform::HitTestCanvas(world, platform::kReferenceCanvas, p).button;
+  };
+  for (const bool characters : {false, true}) {
+    Click(characters ? "Canvas/Menu/Characters" : "Canvas/Menu/Weapons");
+    for (int i = 0; i < (characters ? 7 : 6); ++i) {
+      const std::string tile = characters ? "Canvas/ShopPanel/CharacterPage/Tiles/Character"
+                                          : "Canvas/ShopPanel/GunPage/Tiles/Gun";
+      const std::string at = tile + std::to_string(i);
+      const auto rect = [&](const std::string& child) {
+        return platform::LayOutObject(game.At(at + child), platform::kReferenceCanvas);
+      };
+      const platform::CanvasRect price = rect("/Lock/Price"), lock = rect("/Lock/Padlock");
+      EXPECT_TRUE(price.max().y <= lock.min.y || lock.max().y <= price.min.y) << at;
+      EXPECT_NE(game.Get<platform::TextLabel>(at + "/Lock/Price").color,
+                game.Get<platform::Image>(at + "/Lock/Padlock").color)
+          << at;
+
+      platform::Button* buy = &game.Get<platform::Button>(at);
+      platform::Button* use = &game.Get<platform::Button>(at + "/Use");
+      const platform::CanvasRect u = rect("/Use");
+      EXPECT_EQ(tapTakenBy(u.center()), use) << at;
+      for (const glm::vec2 beside :
+           {glm::vec2{u.min.x - 6, u.center().y}, glm::vec2{u.max().x + 6, u.center().y},
+            glm::vec2{u.center().x, u.max().y + 6}, glm::vec2{u.center().x, u.min.y - 6}}) {
+        EXPECT_NE(tapTakenBy(beside), buy) << at << " near miss at " << beside.x << "," << beside.y;
+      }
+      EXPECT_EQ(tapTakenBy(rect("/Icon").center()), buy) << at;
+      EXPECT_EQ(tapTakenBy(price.center()), buy) << at;
+    }
+    Click("Canvas/ShopPanel/Back");
+  }
 }
 
 }  // namespace

@@ -158,12 +158,12 @@ TEST_P(NextButton, AdvancesByTheStoredLevelAndCountsEveryPress) {
   const NextCase c = GetParam();
   if (c.storedLevel >= 0) game.store().SetInt("level", c.storedLevel);
   if (c.storedCount >= 0) game.store().SetInt("continueLevelnumber", c.storedCount);
-  game.world().SetTimeScale(0);  // left as it is
+  game.world().SetTimeScale(0);  // as after a failure
   Press("OnNextButtonPress");
   EXPECT_EQ(game.store().GetInt("level", -1), c.levelAfter);
   EXPECT_EQ(game.store().GetInt("continueLevelnumber", -1), c.countAfter);
   game.Step();
-  EXPECT_FLOAT_EQ(game.world().timeScale(), 0.0f);
+  EXPECT_FLOAT_EQ(game.world().timeScale(), 1.0f) << "the next scene runs";
   if (c.random) {
     EXPECT_LT(game.world().activeSceneIndex(), kBridge);  // the last level is never drawn
   } else {

@@ -147,7 +147,8 @@ TEST(LevelSequence, FreshStoreWalkThroughThreeLevels) {
   EXPECT_EQ(Read(game.store(), "continueLevelnumber"), 24);
 }
 
-TEST(LevelSequence, NextPressesKeepTheTimeScale) {
+// A next press from a frozen (failed) level must not open the next level frozen.
+TEST(LevelSequence, NextPressFromAFrozenLevelOpensARunningOne) {
   GameFixture game;
   game.UseScenes(kScenes);
   game.Load(1);
@@ -155,7 +156,7 @@ TEST(LevelSequence, NextPressesKeepTheTimeScale) {
   game.world().SetTimeScale(0.0f);
   PressNext(game);
   EXPECT_EQ(game.world().activeSceneIndex(), 2);
-  EXPECT_EQ(game.world().timeScale(), 0.0f);
+  EXPECT_EQ(game.world().timeScale(), 1.0f);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_P(PlayerSelectedCleared, RecordsOnlyANewFurthestLevelAndMovesOn) {
   EXPECT_EQ(game.world().activeSceneIndex(), c.next);
   EXPECT_FALSE(game.store().HasKey("level"));
   EXPECT_FALSE(game.store().HasKey("continueLevelnumber"));
-  EXPECT_EQ(game.world().timeScale(), 0.0f);
+  EXPECT_EQ(game.world().timeScale(), 1.0f) << "the next scene does not open frozen";
 }
 
 // The last level asks for index N, outside the list, which opens the loader.

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/core/world.h"
 #include "platform/device/sdl_audio.h"
+#include "platform/media/audio_source.h"
 #include "platform/media/mute_setting.h"
+#include "platform/media/recording_audio.h"
 #include "platform/media/sound_clip.h"
 #include "tests/platform/media/media_fixture.h"
 
@@ -39,6 +42,38 @@ TEST_F(SdlAudioDummy, MutedPlaysNothing) {
   audio.SetMuted(false);
   audio.Play({"pop"}, 1.0f);
   EXPECT_EQ(audio.playing(), 1);
+}
+
+// The engine's loop takes one voice of its own, goes quiet while muted and comes back unmuted.
+TEST_F(SdlAudioDummy, TheLoopSurvivesMutingAndStopsWhenCleared) {
+  SdlAudio audio;
+  ASSERT_TRUE(audio.hasDevice());
+  audio.SetLoop({"crash"}, 0.3f);
+  for (int i = 0; i < 20; ++i) audio.Play({"pop"}, 1.0f);  // one-shots never take its voice
+  audio.SetLoop({"crash"}, 0.5f);                          // the same clip: no restart
+  EXPECT_EQ(audio.playing(), 16);
+  audio.SetMuted(true);
+  EXPECT_EQ(audio.playing(), 0);
+  audio.SetMuted(false);
+  EXPECT_EQ(audio.playing(), 1) << "the loop is back, the one-shots are not";
+  audio.SetLoop({}, 0.0f);
+  EXPECT_EQ(audio.playing(), 0);
+}
+
+// A notice that sounds as it appears: once per showing, the first included.
+TEST(AudioSourceShown, PlaysEachTimeItsObjectIsShown) {
+  World world;
+  RecordingAudio audio(world);
+  world.Provide<AudioDevice>(&audio);
+  Object& notice = world.CreateObject("Notice");
+  auto& source = notice.Add<AudioSource>();
+  source.clip = {"pop"};
+  source.playWhenShown = true;
+  for (const bool shown : {true, true, false, false, true, true, true}) {
+    notice.SetActive(shown);
+    world.Step(1.0 / 60);
+  }
+  EXPECT_EQ(audio.CountOf("pop"), 2);
 }
 
 TEST(MuteSetting, RoundTripsAndReadsMissingOrBrokenFilesAsSoundOn) {

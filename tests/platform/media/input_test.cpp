@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/media/input.h"
@@ -33,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"103", true, Key::G}, KeyCase{"104", true, Key::H},
                       KeyCase{"M", true, Key::M}, KeyCase{"f11", true, Key::F11},
                       KeyCase{"7", true, Key::Digit7}, KeyCase{"Space", true, Key::Space},
+                      KeyCase{"enter", true, Key::Enter}, KeyCase{"Escape", true, Key::Escape},
                       KeyCase{"GG", false, Key::None}, KeyCase{"", false, Key::None},
                       KeyCase{"999", false, Key::None}, KeyCase{"-", false, Key::None}));
 
@@ -64,6 +67,44 @@ TEST(Input, PressesLastOneFrameAndHoldCarriesOver) {
   input.BeginFrame();
   input.SetPrimaryHeld(false);
   EXPECT_TRUE(input.primaryReleased());
+}
+
+// Pointer, Space, Enter and a controller's A each hold the primary control; letting go of one
+// while another is still held keeps it held, and a pressed key counts as pressed once.
+TEST(Input, EveryDriveSourceHoldsThePrimaryUntilTheLastLetsGo) {
+  using Hold = std::function<void(Input&, bool)>;
+  const Hold sources[] = {
+      [](Input& in, bool h) { in.SetPrimaryHeld(h); },
+      [](Input& in, bool h) { in.SetKeyHeld(Key::Space, h); },
+      [](Input& in, bool h) { in.SetKeyHeld(Key::Enter, h); },
+      [](Input& in, bool h) { in.SetPadHeld(h); },
+  };
+  for (size_t a = 0; a < std::size(sources); ++a) {
+    Input input;
+    input.BeginFrame();
+    sources[a](input, true);
+    EXPECT_TRUE(input.primaryPressed()) << a;
+    const size_t b = (a + 1) % std::size(sources);
+    input.BeginFrame();
+    sources[b](input, true);
+    sources[a](input, false);
+    EXPECT_TRUE(input.primaryHeld()) << a << " let go, " << b << " still down";
+    EXPECT_FALSE(input.primaryReleased()) << a;
+    input.BeginFrame();
+    sources[b](input, false);
+    EXPECT_TRUE(input.primaryReleased()) << a;
+  }
+  Input input;
+  input.BeginFrame();
+  input.SetKeyHeld(Key::Space, true);
+  EXPECT_TRUE(input.KeyPressed(Key::Space));
+  input.BeginFrame();
+  input.SetKeyHeld(Key::Space, true);  // a key repeat is no new press
+  EXPECT_FALSE(input.KeyPressed(Key::Space));
+  input.SetPrimaryHeld(true);
+  input.SetPadHeld(true);
+  input.ReleaseAll();
+  EXPECT_FALSE(input.primaryHeld());
 }
 
 TEST(SoundClipField, UnknownNameListsTheKnownOnes) {

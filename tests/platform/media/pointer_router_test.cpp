@@ -63,6 +63,42 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"DriveReleasedOverAButtonDoesNotClick", kOffButton, kOnButton, true, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A dimmed dialog over a button: a tap beside the dialog's own button reaches neither the
+// button below nor the drive; the dialog's button still clicks.
+TEST(PointerRouting, ModalLayerSwallowsPressesOutsideItsButtons) {
+  World world;
+  Object& below = world.CreateObject("Tile");
+  auto& belowRect = below.Add<UiRect>();
+  belowRect.size = {540, 960, 0};
+  int belowClicks = 0;
+  below.Add<Button>().AddListener([&] { ++belowClicks; });
+  Object& modal = world.CreateObject("Dialog");
+  auto& modalRect = modal.Add<UiRect>();
+  modalRect.size = {540, 960, 0};
+  modalRect.blocksTaps = true;
+  Object& ok = world.CreateObject("Ok", &modal);
+  auto& okRect = ok.Add<UiRect>();
+  okRect.size = {200, 100, 0};
+  int okClicks = 0;
+  ok.Add<Button>().AddListener([&] { ++okClicks; });
+  Input input;
+  PointerRouter router;
+
+  for (const glm::vec2 p : {glm::vec2{40, 40}, glm::vec2{270, 700}}) {
+    router.Down(world, input, p, kReferenceCanvas);
+    EXPECT_FALSE(input.primaryHeld());
+    router.Up(world, input, p, kReferenceCanvas);
+  }
+  EXPECT_EQ(belowClicks, 0);
+  router.Down(world, input, {270, 480}, kReferenceCanvas);
+  router.Up(world, input, {270, 480}, kReferenceCanvas);
+  EXPECT_EQ(okClicks, 1);
+  modal.SetActive(false);
+  router.Down(world, input, {40, 40}, kReferenceCanvas);
+  router.Up(world, input, {40, 40}, kReferenceCanvas);
+  EXPECT_EQ(belowClicks, 1) << "closed, the layer no longer blocks";
+}
+
 TEST(PointerRouting, CancelReleasesWithoutAClick) {
   World world;
   Input input;

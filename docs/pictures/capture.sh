@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Makes the pictures of docs/how-it-plays.md: each is one frame of a headless run drawn offscreen
+# (the built-in driver with seed 1, or a short input script), halved to 270x480.
+# Usage: docs/pictures/capture.sh [build/bin/courier]   (python3 halves the frames)
+set -euo pipefail
+cd "$(dirname "$0")"
+courier=${1:-../../build/bin/courier}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# shot NAME FRAME SCENE SCRIPT [extra flags...]: saves frame FRAME of a run as NAME.png
+shot() {
+  local name=$1 frame=$2 scene=$3 script=$4
+  shift 4
+  mkdir -p "$work/$name"
+  printf '%b' "$script" > "$work/$name.txt"
+  "$courier" --headless --scene "$scene" --frames $((frame + 1)) --frame-every "$frame" \
+    --store "$work/$name.db" --render "$work/$name" --input "$work/$name.txt" "$@" >/dev/null
+  python3 halve_png.py "$work/$name/frame-$(printf %06d "$frame").png" "$name.png"
+}
+
+drive='--autoplay --seed 1'
+shot start 40 1 ''
+shot close-call 460 1 '' $drive
+shot delivery 740 1 '' $drive
+shot cash-in 1295 1 '' $drive
+shot finale 2600 1 '' $drive
+shot complete-panel 2880 1 '' $drive
+shot crash 330 1 '0 down\n'
+shot failed-panel 420 1 '0 down\n'
+shot pause-panel 40 1 '0.5 key Escape\n'
+shot shop 30 Shop '0.2 click Canvas/Menu/Weapons\n'
+shot not-enough-coins 40 Shop '0.2 click Canvas/Menu/Weapons\n0.4 click Canvas/ShopPanel/GunPage/Tiles/Gun5\n'
+shot skins 30 Skins ''

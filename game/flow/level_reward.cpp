@@ -1,0 +1,42 @@
+#include "game/flow/level_reward.h"
+
+#include "game/economy/cash_add.h"
+#include "game/flow/player_selected.h"
+#include "game/run/vehicle.h"
+
+namespace game {
+namespace {
+constexpr int kReward = 25;      // cashAdd::rewadedcoin
+constexpr int kFirstBonus = 50;  // cashAdd::rewardadd
+}  // namespace
+
+
+platform::ClassDef LevelReward::Describe() {
+  return platform::Describe<LevelReward>("LevelReward")
+      .Field("button", &LevelReward::button)
+      .Field("label", &LevelReward::label)
+      .Op("Collect", &LevelReward::Collect);
+}
+
+void LevelReward::Validate(std::vector<std::string>& problems) const {
+  if (!button) problems.push_back("button: needs the collect button");
+  if (!label) problems.push_back("label: needs the text label of the reward");
+}
+
+// The panel's first frame is the moment the level is complete.
+void LevelReward::OnStart() {
+  firstClear_ = RecordLevelCleared(world());
+  label->SetText("+" + std::to_string(firstClear_ ? kReward + kFirstBonus : kReward));
+}
+
+void LevelReward::Collect() {
+  if (collected_) return;
+  cashAdd* wallet = Vehicle::instance ? Vehicle::instance->object().Get<cashAdd>() : nullptr;
+  if (!wallet) return;
+  collected_ = true;
+  wallet->rewadedcoin();
+  if (firstClear_) wallet->rewardadd();
+  button->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "game/run/crash_impact.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "game/control/cam_follower.h"
+#include "game/control/character.h"
+#include "game/control/game_manager.h"
+#include "platform/motion/path_follower.h"
+#include "platform/motion/tweens.h"
+#include "platform/physics/volume.h"
+
+namespace game {
+
+
+platform::ClassDef CrashImpact::Describe() {
+  return platform::Describe<CrashImpact>("CrashImpact")
+      .Field("knockMeters", &CrashImpact::knockMeters)
+      .Field("knockSeconds", &CrashImpact::knockSeconds)
+      .Field("shakeMeters", &CrashImpact::shakeMeters)
+      .Field("shakeSeconds", &CrashImpact::shakeSeconds);
+}
+
+// The rigs are held through the drive controller's own stop flag, set anew every frame, so that
+// holding the pointer after a crash drives nothing.
+void CrashImpact::OnUpdate() {
+  if (crashed_ && GameManager::instance) GameManager::instance->isVehicleHitCar = true;
+  if (shakeLeft_ <= 0.0f || !shaken_) return;
+  shakeLeft_ = std::max(0.0f, shakeLeft_ - world().deltaTime());
+  const float fade = shakeLeft_ / shakeSeconds;
+  // Two unrelated frequencies so the shake does not read as a plain wobble.
+  const float t = shakeLeft_ * 60.0f;
+  const glm::vec3 jolt{std::sin(t * 1.7f), std::sin(t * 2.3f + 1.0f), 0.0f};
+  shaken_->node().SetLocalPosition(cameraRest_ + jolt * (shakeMeters * fade));
+}
+
+void CrashImpact::OnContactBegin(platform::Volume& other) {
+  platform::Object& car = other.object();
+  if (!car.CompareTag("Car")) return;
+  if (GameManager::instance) GameManager::instance->isVehicleHitCar = true;
+  KnockAside(car);
+  if (!crashed_) {
+    ShakeCamera();
+    car_ = &car;
+    // The car no longer sweeps through the riders, so the rider's own car rule may never see it:
+    // the same limp the rule would bring, on the same delay.
+    if (Character::instance) world().Invoke(*Character::instance, "ActiveRagDoll", 1.0);
+  }
+  crashed_ = true;
+}
+
+void CrashImpact::KnockAside(platform::Object& car) {
+  if (auto* follower = car.Get<platform::PathFollower>()) follower->SetRunning(false);
+  glm::vec3 away = car.node().position() - object().node().position();
+  away.y = 0.0f;
+  if (glm::length(away) < 1e-3f) return;
+  if (auto* tweens = world().Find<platform::Tweens>()) {
+    tweens->MoveTo(car, car.node().position() + glm::normalize(away) * knockMeters, knockSeconds);
+  }
+}
+
+void CrashImpact::ShakeCamera() {
+  if (!CamFollower::instance) return;
+  shaken_ = &CamFollower::instance->object();
+  cameraRest_ = shaken_->node().localPosition();
+  shakeLeft_ = shakeSeconds;
+}
+
+}  // namespace game

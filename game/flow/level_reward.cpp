@@ -10,7 +10,6 @@ constexpr int kReward = 25;      // cashAdd::rewadedcoin
 constexpr int kFirstBonus = 50;  // cashAdd::rewardadd
 }  // namespace
 
-
 platform::ClassDef LevelReward::Describe() {
   return platform::Describe<LevelReward>("LevelReward")
       .Field("button", &LevelReward::button)

@@ -4,7 +4,6 @@
 
 namespace game {
 
-
 platform::ClassDef PauseMenu::Describe() {
   return platform::Describe<PauseMenu>("PauseMenu")
       .Field("panel", &PauseMenu::panel)

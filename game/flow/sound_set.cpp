@@ -199,9 +199,10 @@ std::vector<float> Complete(int rate) {
 
 // Every clip of the game by the name scenes use.
 constexpr std::pair<std::string_view, std::vector<float> (*)(int)> kClips[] = {
-    {"pop", Pop},       {"register", Register}, {"crash", Crash},   {"fail", Fail},
-    {"complete", Complete}, {"coins", Coins},   {"cash", Cash},     {"cheer", Cheer},
-    {"whoosh", Whoosh}, {"hum", Hum}};
+    {"pop", Pop},   {"register", Register}, {"crash", Crash},
+    {"fail", Fail}, {"complete", Complete}, {"coins", Coins},
+    {"cash", Cash}, {"cheer", Cheer},       {"whoosh", Whoosh},
+    {"hum", Hum}};
 
 }  // namespace
 

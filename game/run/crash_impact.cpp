@@ -13,7 +13,6 @@
 
 namespace game {
 
-
 platform::ClassDef CrashImpact::Describe() {
   return platform::Describe<CrashImpact>("CrashImpact")
       .Field("knockMeters", &CrashImpact::knockMeters)

@@ -194,8 +194,8 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   };
   ASSERT_EQ(platform::RunWindowed(world, wo), 0);
   ASSERT_EQ(step, Step::Closing);
-  for (const char* line : {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n",
-                           " press2\n", " key K\n"}) {
+  for (const char* line :
+       {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n", " press2\n", " key K\n"}) {
     EXPECT_NE(recorder.text().find(line), std::string::npos) << line << "\n" << recorder.text();
   }
   const auto script = dir / "recorded.txt";

@@ -94,8 +94,8 @@ TEST(SynthesisedClip, EveryClipIsDistinct) {
   std::vector<Print> prints;
   for (const auto& clip : set.clips()) {
     const std::vector<float> s = clip.synthesise(kRate);
-    prints.push_back({clip.name, static_cast<float>(s.size()) / kRate, Crossings(s, 0.0f, 1.0f),
-                      Roughness(s)});
+    prints.push_back(
+        {clip.name, static_cast<float>(s.size()) / kRate, Crossings(s, 0.0f, 1.0f), Roughness(s)});
   }
   auto near = [](float a, float b) { return std::abs(a - b) < 0.15f * std::max(a, b); };
   for (size_t a = 0; a < prints.size(); ++a) {

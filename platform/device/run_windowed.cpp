@@ -250,7 +250,7 @@ struct Session {
       running = false;
       return;
     }
-    renderer = std::make_unique<GlRenderer>();
+    renderer = std::make_unique<GlRenderer>(world);
     if (!renderer->ok()) {
       std::fprintf(stderr,
                    "window: the renderer cannot start again after the GL context was lost\n");

@@ -171,10 +171,11 @@ void World::RunSystems(Stage stage) {
 
 void World::Step(double unscaledSeconds) {
   unscaledDeltaTime_ = unscaledSeconds;
-  deltaTime_ = unscaledSeconds * timeScale_;
   ++frameCount_;
 
-  SwitchScene();               // 1
+  SwitchScene();  // 1
+  // Scaled after the switch, which may set the time scale back to 1.
+  deltaTime_ = unscaledSeconds * timeScale_;
   RunSystems(Stage::Input);    // 2
   RunFirstFrames();            // 3
   RunSystems(Stage::Physics);  // 4

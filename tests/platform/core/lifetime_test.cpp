@@ -80,5 +80,21 @@ TEST(LiveInstance, LoadRequestOutsideTheListLoadsSceneZero) {
   EXPECT_EQ(world.activeSceneIndex(), 0);
 }
 
+// A freeze belongs to the scene that froze it: the frozen scene stays frozen, the next one runs.
+TEST(SceneSwitch, ASceneOpenedFromAFrozenOneRuns) {
+  World world;
+  TwoScenes host;
+  world.SetSceneHost(&host);
+  world.LoadSceneNow(0);
+  world.SetTimeScale(0);
+  world.Step(1.0 / 60);
+  EXPECT_EQ(world.timeScale(), 0.0f);
+  world.RequestSceneLoad(1);
+  world.Step(1.0 / 60);
+  EXPECT_EQ(world.activeSceneIndex(), 1);
+  EXPECT_EQ(world.timeScale(), 1.0f);
+  EXPECT_GT(world.deltaTime(), 0.0f) << "the first frame of the new scene already runs";
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Makes the pictures of docs/how-it-plays.md: each is one frame of a headless run drawn offscreen
 # (the built-in driver with seed 1, or a short input script), halved to 270x480.
-# Usage: docs/pictures/capture.sh [build/bin/courier]   (python3 halves the frames)
+# Usage: docs/pictures/capture.sh [COURIER [OUTDIR [NAME...]]]   (python3 halves the frames)
+#   COURIER defaults to build/bin/courier, OUTDIR to this folder; NAMEs pick some pictures only.
 set -euo pipefail
-cd "$(dirname "$0")"
-courier=${1:-../../build/bin/courier}
+here=$(cd "$(dirname "$0")" && pwd)
+courier=$(realpath "${1:-$here/../../build/bin/courier}")
+out=$(realpath "${2:-$here}")
+shift $(($# < 2 ? $# : 2))
+only=" $* "
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -12,20 +16,21 @@ trap 'rm -rf "$work"' EXIT
 shot() {
   local name=$1 frame=$2 scene=$3 script=$4
   shift 4
+  [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || return 0
   mkdir -p "$work/$name"
   printf '%b' "$script" > "$work/$name.txt"
   "$courier" --headless --scene "$scene" --frames $((frame + 1)) --frame-every "$frame" \
     --store "$work/$name.db" --render "$work/$name" --input "$work/$name.txt" "$@" >/dev/null
-  python3 halve_png.py "$work/$name/frame-$(printf %06d "$frame").png" "$name.png"
+  python3 "$here/halve_png.py" "$work/$name/frame-$(printf %06d "$frame").png" "$out/$name.png"
 }
 
-drive='--autoplay --seed 1'
+drive=(--autoplay --seed 1)
 shot start 40 1 ''
-shot close-call 460 1 '' $drive
-shot delivery 740 1 '' $drive
-shot cash-in 1295 1 '' $drive
-shot finale 2600 1 '' $drive
-shot complete-panel 2880 1 '' $drive
+shot close-call 460 1 '' "${drive[@]}"
+shot delivery 740 1 '' "${drive[@]}"
+shot cash-in 1295 1 '' "${drive[@]}"
+shot finale 2600 1 '' "${drive[@]}"
+shot complete-panel 2880 1 '' "${drive[@]}"
 shot crash 330 1 '0 down\n'
 shot failed-panel 420 1 '0 down\n'
 shot pause-panel 40 1 '0.5 key Escape\n'

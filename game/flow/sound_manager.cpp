@@ -21,6 +21,20 @@ void SoundManager::Validate(std::vector<std::string>& problems) const {
   if (!_AS) problems.emplace_back("_AS: needs the audio source that plays the cues");
 }
 
+void SoundManager::ValidatePlacement(std::vector<std::string>& problems) const {
+  // Its object survives scene loads, and the engine keeps an object's whole tree from its root.
+  if (const platform::Node* parent = node().parent()) {
+    problems.push_back("a SoundManager must sit on a root object, not under \"" +
+                       parent->object().path() + "\": its object is kept across scene loads");
+  }
+  if (!_AS) return;
+  for (const platform::Node* n = &_AS->node(); n; n = n->parent()) {
+    if (n == &node()) return;
+  }
+  problems.push_back("_AS: the audio source must be on the SoundManager's object or below it, "
+                     "not on \"" + _AS->object().path() + "\", which goes at the next scene load");
+}
+
 void SoundManager::OnStart() {
   if (instance) {
     // Only the behaviour goes: its object, audio source included, stays in its scene.
@@ -28,6 +42,8 @@ void SoundManager::OnStart() {
     return;
   }
   instance = this;
+  // Only this object survives, not the rest of the tree it was placed in.
+  node().SetParent(nullptr, true);
   object().SetKeptAcrossLoads();
 }
 
@@ -50,7 +66,7 @@ void SoundManager::KeepEngineRunning() {
 }
 
 void SoundManager::playMySound(const platform::SoundClip& sound) {
-  _AS->PlayOneShot(sound, 1.0f);
+  if (platform::AudioSource* source = _AS.get()) source->PlayOneShot(sound, 1.0f);
 }
 
 void SoundManager::PlayCue(platform::SoundClip SoundManager::*clip) {

@@ -25,11 +25,13 @@ class SoundManager : public platform::Behaviour {
 
   static platform::ClassDef Describe();
   void Validate(std::vector<std::string>& problems) const override;
+  void ValidatePlacement(std::vector<std::string>& problems) const override;
 
   void OnStart() override;
   void OnUpdate() override;
 
-  // Plays `sound` once on the shared source; cues may overlap.
+  // Plays `sound` once on the shared source; cues may overlap. A source that went with its
+  // scene plays nothing.
   void playMySound(const platform::SoundClip& sound);
 
   // A sound cue: plays that clip of the live instance, or nothing when there is none.

@@ -34,6 +34,9 @@ class Component : public Tracked {
   // loader once every field of the scene is set. Each problem is "field: what is wrong", e.g.
   // "ANIMATOR: needs at least 6 animators, has 4".
   virtual void Validate(std::vector<std::string>& /*problems*/) const {}
+  // Requirements on where the component sits in the finished scene, with every template placed:
+  // checked once per scene after Validate. Each problem is a sentence.
+  virtual void ValidatePlacement(std::vector<std::string>& /*problems*/) const {}
 
  private:
   friend class Object;

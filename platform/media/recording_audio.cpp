@@ -8,8 +8,12 @@ namespace platform {
 
 void RecordingAudio::Play(const SoundClip& clip, float volume) {
   if (clip.empty()) return;
+  if (played_.size() == kKept) played_.pop_front();
   played_.push_back(
       {world_ ? world_->frameCount() : 0, clip.name, std::clamp(volume, 0.0f, 1.0f), muted_});
+  auto it = counts_.find(clip.name);
+  if (it == counts_.end()) it = counts_.emplace(clip.name, 0).first;
+  ++it->second;
 }
 
 void RecordingAudio::SetLoop(const SoundClip& clip, float volume) {
@@ -18,8 +22,13 @@ void RecordingAudio::SetLoop(const SoundClip& clip, float volume) {
 }
 
 int RecordingAudio::CountOf(std::string_view clip) const {
-  return static_cast<int>(std::count_if(played_.begin(), played_.end(),
-                                        [&](const PlayedSound& p) { return p.clip == clip; }));
+  auto it = counts_.find(clip);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+void RecordingAudio::Clear() {
+  played_.clear();
+  counts_.clear();
 }
 
 }  // namespace platform

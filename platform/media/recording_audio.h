@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
-#include <vector>
 
 #include "platform/media/audio_device.h"
 
@@ -16,9 +18,12 @@ struct PlayedSound {
   bool muted = false;  // the device was muted, so nothing was heard
 };
 
-// The headless audio device: makes no sound and records every play, muted ones included.
+// The headless audio device: makes no sound; counts every play, muted ones included, and keeps
+// the most recent `kKept` of them, so that a long headless session stays in constant memory.
 class RecordingAudio final : public AudioDevice {
  public:
+  static constexpr size_t kKept = 1024;
+
   RecordingAudio() = default;
   // Plays are stamped with the frame number of `world`, which must outlive this device.
   explicit RecordingAudio(const World& world) : world_(&world) {}
@@ -31,15 +36,17 @@ class RecordingAudio final : public AudioDevice {
   [[nodiscard]] float loopVolume() const { return loopVolume_; }
   [[nodiscard]] bool muted() const override { return muted_; }
 
-  [[nodiscard]] const std::vector<PlayedSound>& played() const { return played_; }
-  // How many plays of `clip` were recorded.
+  // The most recent plays, oldest first.
+  [[nodiscard]] const std::deque<PlayedSound>& played() const { return played_; }
+  // How many plays of `clip` there were since the start (or the last Clear).
   [[nodiscard]] int CountOf(std::string_view clip) const;
-  void Clear() { played_.clear(); }
+  void Clear();
 
  private:
   const World* world_ = nullptr;
   bool muted_ = false;
-  std::vector<PlayedSound> played_;
+  std::deque<PlayedSound> played_;
+  std::map<std::string, int, std::less<>> counts_;  // one entry per clip name the content has
   std::string loop_;
   float loopVolume_ = 0.0f;
 };

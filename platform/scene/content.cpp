@@ -152,6 +152,17 @@ int Content::FindScene(std::string_view name) const {
   return -1;
 }
 
+namespace {
+
+void CheckPlacement(const Object& o, const std::string& file, Problems& problems) {
+  std::vector<std::string> found;
+  for (const auto& c : o.components()) c->ValidatePlacement(found);
+  for (const std::string& f : found) problems.push_back({file, "", "\"" + o.path() + "\": " + f});
+  for (const Node* child : o.node().children()) CheckPlacement(child->object(), file, problems);
+}
+
+}  // namespace
+
 void Content::BuildScene(World& world, size_t index, Problems& problems) {
   const json* doc = LoadScene(index, problems);
   if (!doc) return;
@@ -177,6 +188,7 @@ void Content::BuildScene(World& world, size_t index, Problems& problems) {
     builder.BuildObject((*objects)[i], "/objects/" + std::to_string(i), nullptr);
   }
   builder.Finish();
+  for (const Object* root : builder.roots()) CheckPlacement(*root, s.display, problems);
 }
 
 void Content::Build(World& world, int index) {

@@ -2,10 +2,68 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace platform {
+
+namespace {
+
+// Where the parser is, kept from its callbacks, so that a value it cannot hold (1e400) is
+// reported at its JSON pointer rather than only at a byte offset.
+class ParsePosition {
+ public:
+  bool Track(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    switch (event) {
+      case Event::object_start:
+        frames_.push_back({false, 0, {}});
+        break;
+      case Event::array_start:
+        frames_.push_back({true, 0, {}});
+        break;
+      case Event::key:
+        if (!frames_.empty()) frames_.back().key = parsed.get<std::string>();
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        Advance();
+        break;
+      case Event::value:
+        Advance();
+        break;
+    }
+    return true;
+  }
+
+  [[nodiscard]] std::string Pointer() const {
+    std::string out;
+    for (const Frame& f : frames_) {
+      out += '/';
+      if (f.isArray) {
+        out += std::to_string(f.index);
+        continue;
+      }
+      for (char c : f.key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    }
+    return out;
+  }
+
+ private:
+  struct Frame {
+    bool isArray;
+    size_t index;
+    std::string key;
+  };
+  void Advance() {
+    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+  }
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
 
 JsonCache::JsonCache() = default;
 JsonCache::~JsonCache() = default;
@@ -23,14 +81,36 @@ const nlohmann::json* JsonCache::Load(const std::filesystem::path& file,
     problems.push_back({displayName, "", "cannot open the file"});
     return nullptr;
   }
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxFileBytes) {
+    problems.push_back({displayName, "",
+                        "the file has " + std::to_string(size) + " bytes; a content file may have " +
+                            std::to_string(kMaxFileBytes) + " at most"});
+    return nullptr;
+  }
   std::stringstream text;
   text << in.rdbuf();
+  if (text.str().size() > kMaxFileBytes) {
+    problems.push_back({displayName, "",
+                        "the file is longer than " + std::to_string(kMaxFileBytes) + " bytes"});
+    return nullptr;
+  }
   auto doc = std::make_unique<nlohmann::json>();
+  ParsePosition position;
   try {
-    *doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/true,
-                                 /*ignore_comments=*/true);
+    *doc = nlohmann::json::parse(
+        text.str(),
+        [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+          return position.Track(event, parsed);
+        },
+        /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     problems.push_back({displayName, "", std::string("not valid JSON: ") + e.what()});
+    return nullptr;
+  } catch (const nlohmann::json::exception& e) {
+    // Numbers beyond a double's range, chiefly: the parser refuses them with out_of_range.
+    problems.push_back({displayName, position.Pointer(), std::string("cannot read: ") + e.what()});
     return nullptr;
   }
   const nlohmann::json* result = doc.get();

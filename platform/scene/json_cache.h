@@ -19,7 +19,11 @@ class JsonCache {
   JsonCache(const JsonCache&) = delete;
   JsonCache& operator=(const JsonCache&) = delete;
 
-  // The parsed document, or null with a problem added when the file is missing or malformed.
+  // Content files are small (a level is tens of kilobytes) while parsing takes some twenty
+  // times a file's size in memory, so a larger file is refused before it is read.
+  static constexpr size_t kMaxFileBytes = 8u << 20;
+  // The parsed document, or null with a problem added when the file is missing, malformed or
+  // larger than kMaxFileBytes.
   // `displayName` is how the file is named in messages.
   const nlohmann::json* Load(const std::filesystem::path& file, const std::string& displayName,
                              Problems& problems);

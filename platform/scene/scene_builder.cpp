@@ -1,5 +1,7 @@
 #include "platform/scene/scene_builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -23,8 +25,18 @@ bool IsObjectKey(const std::string& key) {
   return false;
 }
 
+const char* const kBeyondFloat = "a number beyond the range of a float (about 3.4e38)";
+
+// A number too large for a float, or a list holding one: converting it would be undefined.
+bool BeyondFloat(const json& v) {
+  auto beyond = [](const json& n) {
+    return n.is_number_float() && std::abs(n.get<double>()) > std::numeric_limits<float>::max();
+  };
+  return v.is_array() ? std::any_of(v.begin(), v.end(), beyond) : beyond(v);
+}
+
 bool ReadVec3(const json& v, glm::vec3& out) {
-  if (!v.is_array() || v.size() != 3) return false;
+  if (!v.is_array() || v.size() != 3 || BeyondFloat(v)) return false;
   for (int i = 0; i < 3; ++i) {
     if (!v[static_cast<size_t>(i)].is_number()) return false;
     out[i] = v[static_cast<size_t>(i)].get<float>();
@@ -44,6 +56,12 @@ std::string EscapePointer(const std::string& key) {
     }
   }
   return out;
+}
+
+int DepthOf(const Object* o) {
+  int depth = 0;
+  for (const Node* n = o ? &o->node() : nullptr; n; n = n->parent()) ++depth;
+  return depth;
 }
 
 void CollectByName(Object& o, const std::string& name, std::vector<Object*>& found) {
@@ -78,6 +96,12 @@ Object& SceneBuilder::BuildObject(const json& j, const std::string& ptr, Object*
     if (!parent) roots_.push_back(&o);
     return o;
   }
+  // Objects are built, destroyed and dumped by recursion, so nesting is bounded.
+  if (DepthOf(parent) >= kMaxDepth) {
+    Report(ptr, "objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
+    Object& o = world_.CreateObject("(too deep)", parent);
+    return o;
+  }
   for (const auto& [key, _] : j.items()) {
     if (!IsObjectKey(key)) Report(ptr + "/" + EscapePointer(key), "unknown key \"" + key + "\"");
   }
@@ -88,6 +112,15 @@ Object& SceneBuilder::BuildObject(const json& j, const std::string& ptr, Object*
     const FileTemplate* tmpl =
         t->is_string() ? templates_.Get(t->get<std::string>(), problems_, why) : nullptr;
     if (!t->is_string()) why = "expected a template name, got " + JsonTypeName(*t);
+    if (tmpl && tmpl->building()) {
+      why = "the template \"" + tmpl->name() + "\" is used inside itself";
+      tmpl = nullptr;
+    } else if (tmpl && DepthOf(parent) + tmpl->height() > kMaxDepth) {
+      why = "the template \"" + tmpl->name() + "\" is " + std::to_string(tmpl->height()) +
+            " levels deep: here its objects would nest more than " + std::to_string(kMaxDepth) +
+            " levels deep";
+      tmpl = nullptr;
+    }
     if (tmpl) {
       Problems reportedOnce;  // the template's own faults were listed when it was first named
       made = &tmpl->Build(world_, reportedOnce);
@@ -126,23 +159,23 @@ Object& SceneBuilder::BuildObject(const json& j, const std::string& ptr, Object*
     if (ReadVec3(*v, vec)) {
       o.node().SetLocalPosition(vec);
     } else {
-      Report(ptr + "/position", "expected a vector [x, y, z]");
+      Report(ptr + "/position", BeyondFloat(*v) ? kBeyondFloat : "expected a vector [x, y, z]");
     }
   }
   if (auto v = j.find("rotation"); v != j.end()) {
     if (ReadVec3(*v, vec)) {
       o.node().SetLocalEulerAngles(vec);
     } else {
-      Report(ptr + "/rotation", "expected Euler angles in degrees [x, y, z]");
+      Report(ptr + "/rotation", BeyondFloat(*v) ? kBeyondFloat : "expected Euler angles in degrees [x, y, z]");
     }
   }
   if (auto v = j.find("scale"); v != j.end()) {
     if (ReadVec3(*v, vec)) {
       o.node().SetLocalScale(vec);
-    } else if (v->is_number()) {
+    } else if (v->is_number() && !BeyondFloat(*v)) {
       o.node().SetLocalScale(glm::vec3(v->get<float>()));
     } else {
-      Report(ptr + "/scale", "expected a vector [x, y, z] or a number");
+      Report(ptr + "/scale", BeyondFloat(*v) ? kBeyondFloat : "expected a vector [x, y, z] or a number");
     }
   }
   if (auto v = j.find("components"); v != j.end()) AddComponents(o, *v, ptr + "/components");
@@ -266,6 +299,7 @@ void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const 
     }
     case FieldKind::Float:
       if (!v.is_number()) return wrong();
+      if (BeyondFloat(v)) return Report(ptr, kBeyondFloat);
       *static_cast<float*>(dst) = v.get<float>();
       return;
     case FieldKind::String:
@@ -273,6 +307,7 @@ void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const 
       *static_cast<std::string*>(dst) = v.get<std::string>();
       return;
     case FieldKind::Vec3:
+      if (BeyondFloat(v)) return Report(ptr, kBeyondFloat);
       if (!ReadVec3(v, *static_cast<glm::vec3*>(dst))) return wrong();
       return;
     case FieldKind::ObjectRef:

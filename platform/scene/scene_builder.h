@@ -18,12 +18,17 @@ struct TypeDesc;
 // checks. Problems are collected, never thrown; the caller discards the objects if any.
 class SceneBuilder {
  public:
+  // How deep objects may nest, templates' objects included: a root is at level 1.
+  static constexpr int kMaxDepth = 64;
+
   SceneBuilder(World& world, TemplateLibrary& templates, std::string file, Problems& problems);
 
   // Builds one object (and its children) from `j`, found at JSON pointer `pointer`.
   Object& BuildObject(const nlohmann::json& j, const std::string& pointer, Object* parent);
   // Sets every field of the components built so far and runs their checks.
   void Finish();
+  // The root objects built so far, in order.
+  [[nodiscard]] const std::vector<Object*>& roots() const { return roots_; }
 
  private:
   struct Pending {

@@ -1,5 +1,6 @@
 #include "platform/scene/template_library.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 
@@ -10,10 +11,33 @@
 
 namespace platform {
 
+namespace {
+
+int HeightOf(const Object& o) {
+  int below = 0;
+  for (const Node* c : o.node().children()) below = std::max(below, HeightOf(c->object()));
+  return below + 1;
+}
+
+// The real path of `file` lies inside the real path of `folder`: a link may not lead out.
+bool LiesInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec) return false;
+  const std::filesystem::path base = std::filesystem::canonical(folder, ec);
+  if (ec) return false;
+  auto [b, r] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+  return b == base.end() && r != real.end();
+}
+
+}  // namespace
+
 Object& FileTemplate::Build(World& world, Problems& problems) const {
+  building_ = true;
   SceneBuilder builder(world, library_, file_, problems);
   Object& root = builder.BuildObject(root_, "", nullptr);
   builder.Finish();
+  building_ = false;
   return root;
 }
 
@@ -68,6 +92,11 @@ const FileTemplate* TemplateLibrary::Get(std::string_view name, Problems& proble
     missing_.emplace(key, why);
     return nullptr;
   }
+  if (!LiesInside(file, folder_)) {
+    why = "the template \"" + key + "\" is a link to a file outside the templates folder";
+    missing_.emplace(key, why);
+    return nullptr;
+  }
   const nlohmann::json* doc = cache_.Load(file, display, problems);
   if (!doc) {
     why = "the template \"" + key + "\" cannot be read";
@@ -75,11 +104,11 @@ const FileTemplate* TemplateLibrary::Get(std::string_view name, Problems& proble
     return nullptr;
   }
   auto tmpl = std::make_unique<FileTemplate>(*this, key, display, *doc);
-  const FileTemplate* result = tmpl.get();
+  FileTemplate* result = tmpl.get();
   templates_.emplace(key, std::move(tmpl));
   // Checked once by building it into a scratch world; a template that names itself finds
-  // itself registered already and does not recurse.
-  CheckBuild([&](World& w) { result->Build(w, problems); });
+  // itself registered and building, and is refused there.
+  CheckBuild([&](World& w) { result->height_ = HeightOf(result->Build(w, problems)); });
   return result;
 }
 

@@ -32,12 +32,19 @@ class FileTemplate final : public ObjectTemplate {
   Object& Instantiate(World& world) const override;
   // Builds the tree into `world`, adding any fault to `problems`; the caller holds a batch open.
   Object& Build(World& world, Problems& problems) const;
+  // True while Build runs: a template that reaches itself would nest without end.
+  [[nodiscard]] bool building() const { return building_; }
+  // Levels of objects in the tree, its root being 1; known once the library has checked it.
+  [[nodiscard]] int height() const { return height_; }
 
  private:
+  friend class TemplateLibrary;
   TemplateLibrary& library_;
   std::string name_;
   std::string file_;
   const nlohmann::json& root_;
+  mutable bool building_ = false;
+  int height_ = 1;
 };
 
 // The templates under content/templates/, by name. Each is loaded and checked once, the first

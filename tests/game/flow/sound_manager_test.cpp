@@ -2,6 +2,7 @@
 
 #include "game/flow/sound_manager.h"
 #include "platform/media/audio_source.h"
+#include "platform/scene/content.h"
 #include "tests/common/game_fixture.h"
 
 namespace game {
@@ -78,6 +79,58 @@ TEST(SoundManager, PlaysTheClipOnceOnItsSharedSource) {
   SoundManager::instance->playMySound(platform::SoundClip{"cash"});
   ASSERT_EQ(game.audio().CountOf("cash"), 2);
   EXPECT_FLOAT_EQ(game.audio().played().back().volume, 1.0f);
+}
+
+TEST(SoundManager, KeepsOnlyItsOwnObjectWhenPlacedUnderAnother) {
+  GameFixture game;
+  game.UseScenes({"flow/hud_harbour.json", "flow/hud_bridge.json"});
+  game.Load(0);
+  platform::Object& holder = game.world().CreateObject("Holder");
+  game.At("Sound").node().SetParent(&holder.node(), true);
+  game.Step();
+  game.world().RequestSceneLoad(1);
+  game.Step(2);
+  // The tree it was placed in goes with its scene: no second rig or HUD lives on.
+  EXPECT_TRUE(Roots(game, "Holder").empty());
+  ASSERT_TRUE(SoundManager::instance);
+  EXPECT_EQ(SoundManager::instance->node().parent(), nullptr);
+  ASSERT_TRUE(game.world().CallOperation(game.At("HUD"), "MoneyParticle", {}));
+  EXPECT_EQ(game.audio().CountOf("coins"), 1);
+}
+
+TEST(SoundManager, ASourceThatWentWithItsScenePlaysNothing) {
+  GameFixture game;
+  game.UseScenes({"flow/hud_harbour.json", "flow/hud_bridge.json"});
+  game.Load(0);
+  platform::Object& speaker = game.world().CreateObject("Speaker");
+  game.Get<SoundManager>("Sound")._AS = &speaker.Add<platform::AudioSource>();
+  game.Step();
+  game.world().RequestSceneLoad(1);
+  game.Step(2);
+  ASSERT_TRUE(SoundManager::instance);
+  SoundManager::PlayCue(&SoundManager::levelFail);
+  EXPECT_EQ(game.audio().CountOf("fail"), 0);
+}
+
+TEST(SoundManager, TheCheckRefusesAPlacementThatCannotSurviveALoad) {
+  const struct {
+    const char* scene;
+    const char* message;
+  } cases[] = {
+      {"flow/sound_nested.json",
+       "\"Rig/Sound\": a SoundManager must sit on a root object, not under \"Rig\""},
+      {"flow/sound_foreign_source.json",
+       "\"Sound\": _AS: the audio source must be on the SoundManager's object or below it, not "
+       "on \"Speaker\""},
+  };
+  for (const auto& c : cases) {
+    auto content = platform::Content::FromScenes({courier::testing::FixturePath(c.scene)},
+                                                 courier::testing::FixturePath("templates"));
+    const platform::Problems problems = content->CheckAll();
+    ASSERT_EQ(problems.size(), 1u) << c.scene;
+    EXPECT_NE(problems[0].ToString().find(c.message), std::string::npos)
+        << problems[0].ToString();
+  }
 }
 
 }  // namespace

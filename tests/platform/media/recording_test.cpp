@@ -39,6 +39,21 @@ TEST(RecordingAudio, MarksPlaysWhileMuted) {
   EXPECT_TRUE(audio.played()[0].muted);
 }
 
+TEST(RecordingAudio, KeepsOnlyTheRecentPlaysButCountsThemAll) {
+  RecordingAudio audio;
+  const size_t total = 3 * RecordingAudio::kKept + 7;
+  for (size_t i = 0; i < total; ++i) audio.Play({i % 2 ? "pop" : "cash"}, 1.0f);
+  audio.Play({"crash"}, 0.5f);
+
+  EXPECT_EQ(audio.played().size(), RecordingAudio::kKept);
+  EXPECT_EQ(audio.played().back().clip, "crash");
+  EXPECT_EQ(audio.CountOf("cash") + audio.CountOf("pop"), static_cast<int>(total));
+  EXPECT_EQ(audio.CountOf("crash"), 1);
+  audio.Clear();
+  EXPECT_TRUE(audio.played().empty());
+  EXPECT_EQ(audio.CountOf("pop"), 0);
+}
+
 TEST(AudioSource, PlaysNothingWithoutADeviceOrClip) {
   World world;
   auto& source = world.CreateObject("Sound").Add<AudioSource>();

@@ -29,6 +29,15 @@ constexpr float kSettleSeconds = 0.2f;
 constexpr float kCaughtHorizon = 3.0f;
 // Spacing of the car route samples when measuring where the vehicle can stop.
 constexpr float kRouteSample = 0.5f;
+// Routes and speeds past these, or not finite, are not driven: the plan samples every route,
+// so its cost grows with the length, and a float stops counting in steps of a sample far out.
+constexpr float kLongestRoute = 100000.0f;
+constexpr float kFastestSpeed = 10000.0f;
+
+bool Plannable(const platform::PathFollower& f) {
+  return std::isfinite(f.length()) && f.length() <= kLongestRoute && std::isfinite(f.speed) &&
+         std::abs(f.speed) <= kFastestSpeed;
+}
 
 glm::vec2 Ground(glm::vec3 p) {
   return {p.x, p.z};
@@ -160,7 +169,7 @@ bool Autoplay::Analyse() {
   const game::GameManager* gm = game::GameManager::instance.get();
   if (!gm || !gm->vehicleParent) return false;
   platform::PathFollower* rig = gm->vehicleParent->Get<platform::PathFollower>();
-  if (!rig || rig->length() <= 0.0f) return false;
+  if (!rig || rig->length() <= 0.0f || !Plannable(*rig)) return false;
   rig_ = rig;
 
   if (const game::Vehicle* vehicle = game::Vehicle::instance.get()) {
@@ -179,6 +188,7 @@ bool Autoplay::Analyse() {
     Car car;
     car.half = HalfExtents(*volume);
     if (platform::PathFollower* f = CarrierOf(*o)) {
+      if (!Plannable(*f)) return false;
       car.follower = f;
       car.offset = OffsetIn(f->node(), *volume);
       const glm::vec2 h = HeadingOf(glm::inverse(f->node().rotation()) * o->node().rotation());

@@ -54,3 +54,25 @@ function(courier_find_library name target module)
     add_library(courier::${name} ALIAS PkgConfig::COURIER_${name})
   endif()
 endfunction()
+
+# Builds tests/lsan.supp into every program linked after this call, so that a sanitized
+# program run by hand, under a test or as a fuzzer knows the system libraries' leaks.
+function(courier_leak_suppressions)
+  file(READ ${PROJECT_SOURCE_DIR}/tests/lsan.supp text)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/lsan_suppressions.cpp
+       CONTENT "extern \"C\" const char* __lsan_default_suppressions() {\n  return R\"supp(${text})supp\";\n}\n")
+  add_library(courier_lsan_suppressions OBJECT ${CMAKE_BINARY_DIR}/lsan_suppressions.cpp)
+  link_libraries(courier_lsan_suppressions)
+endfunction()
+
+# Coverage for libFuzzer and the sanitizers on every module; the fuzz programs add the
+# fuzzer's own main. Assertions stay on, so that a programming error is a finding too.
+macro(courier_fuzz_flags)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "COURIER_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+                      -fno-sanitize-recover=all -fno-omit-frame-pointer -g -UNDEBUG)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endmacro()

@@ -19,7 +19,7 @@ const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position"
                                    "scale", "components", "children", "template"};
 
 bool IsObjectKey(const std::string& key) {
-  for (const char* k : kObjectKeys) {
+  for (const char* k : SceneObjectKeys()) {
     if (key == k) return true;
   }
   return false;
@@ -70,6 +70,10 @@ void CollectByName(Object& o, const std::string& name, std::vector<Object*>& fou
 }
 
 }  // namespace
+
+std::span<const char* const> SceneObjectKeys() {
+  return kObjectKeys;
+}
 
 std::string JsonTypeName(const json& v) {
   if (v.is_number_integer()) return "an integer";

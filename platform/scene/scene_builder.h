@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,7 @@ class SceneBuilder {
 };
 
 [[nodiscard]] std::string JsonTypeName(const nlohmann::json& v);
+// The keys an object of a scene file may have.
+[[nodiscard]] std::span<const char* const> SceneObjectKeys();
 
 }  // namespace platform

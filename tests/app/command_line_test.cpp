@@ -8,30 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/run_courier.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
+using Result = courier::testing::CourierResult;
+using courier::testing::Streams;
 
-enum class Streams { Both, StdoutOnly };
-
-// `env` goes before the program, as env(1) arguments: "-u DISPLAY", "XDG_DATA_HOME=/tmp/x".
 Result Courier(const std::string& args, Streams streams = Streams::Both,
                const std::string& env = "") {
-  const std::string cmd = "env " + env + " " + std::string(COURIER_BINARY_DIR) + "/bin/courier " +
-                          args + (streams == Streams::Both ? " 2>&1" : " 2>/dev/null");
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return courier::testing::RunCourier(args, streams, env);
 }
 
 // One folder for the stores, scripts and dumps of this run, removed when the program ends.

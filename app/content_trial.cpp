@@ -3,12 +3,14 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/classes.h"
 #include "app/runtime.h"
 
 namespace courier {
 
 TrialResult TryContent(std::unique_ptr<platform::Content> content, platform::Problems problems,
                        const std::filesystem::path& storeFile, TrialOptions options) {
+  RegisterClasses();
   TrialResult result;
   if (problems.empty() && !options.checked) problems = content->CheckAll();
   result.problems = std::move(problems);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/classes.h"
 #include "app/content_trial.h"
 #include "app/input_script.h"
 #include "fuzz/fuzz_support.h"
@@ -11,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace courier::fuzz;
   static PlayCounter counter("input script");
   static const bool contentSound = [] {
+    courier::RegisterClasses();
     platform::Problems problems;
     platform::Content::OpenChecked(SourceDir() / "content", problems);
     return problems.empty();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/classes.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_builder.h"
 
@@ -22,6 +23,7 @@ constexpr size_t kMaxDepth = 200;
 // The names a scene file uses: classes, fields, object keys.
 const std::vector<std::string>& FormatNames() {
   static const std::vector<std::string> names = [] {
+    RegisterClasses();
     std::vector<std::string> out;
     for (const char* key : platform::SceneObjectKeys()) out.emplace_back(key);
     for (const auto& cls : platform::Registry::Global().classes()) {

@@ -3,6 +3,8 @@
 // opens, its check must run); the mute setting must load and save.
 #include <fstream>
 
+#include "app/classes.h"
+
 #include "fuzz/fuzz_support.h"
 #include "fuzz/json_mutator.h"
 #include "platform/media/mute_setting.h"
@@ -27,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::copy_file(shipped / file, dir / file);
   }
   WriteFile(dir / (which == 0 ? "game.json" : "scenes.json"), data + 1, size - 1);
+  courier::RegisterClasses();
   platform::Problems problems;
   std::unique_ptr<platform::Content> content = platform::Content::OpenChecked(dir, problems);
   if (!content) std::abort();

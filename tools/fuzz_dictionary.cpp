@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/classes.h"
 #include "platform/core/registry.h"
 #include "platform/media/sound_clip.h"
 #include "platform/scene/scene_builder.h"
@@ -58,7 +59,9 @@ std::string Dictionary(const std::filesystem::path& templates) {
     AddFields(cls->fields, keys, values);
     for (const platform::OpDef& op : cls->ops) values.insert(op.name);
   }
-  for (std::string_view clip : platform::KnownSoundClips()) values.emplace(clip);
+  for (const platform::SoundClipDef& clip : platform::SoundClipSet::Global().clips()) {
+    values.insert(clip.name);
+  }
   for (const auto& entry : std::filesystem::directory_iterator(templates)) {
     if (entry.path().extension() == ".json") values.insert(entry.path().stem().string());
   }
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s TEMPLATES_FOLDER [--check FILE]\n", argv[0]);
     return 2;
   }
+  courier::RegisterClasses();
   const std::string dictionary = Dictionary(argv[1]);
   if (argc == 2) {
     std::fputs(dictionary.c_str(), stdout);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/registry.h"
 #include "platform/scene/content.h"
 #include "platform/scene/scene_builder.h"
 #include "tests/common/temp_dir.h"
@@ -43,7 +44,17 @@ std::string Scene(const std::string& objects) {
   return R"({"name": "S", "objects": [)" + objects + "]}";
 }
 
+// A component with a number field.
+class LimitsProbe : public Component {
+ public:
+  float speed = 1;
+  static ClassDef Describe() {
+    return platform::Describe<LimitsProbe>("LimitsProbe").Field("speed", &LimitsProbe::speed);
+  }
+};
+
 TEST(ContentLimits, NumbersBeyondRangeAreReportedWhereTheyStand) {
+  Registry::Global().Add(LimitsProbe::Describe());
   const struct {
     std::string scene;
     std::string path;
@@ -57,8 +68,8 @@ TEST(ContentLimits, NumbersBeyondRangeAreReportedWhereTheyStand) {
       {Scene(R"({"name": "A", "rotation": [0, 0, 4e38]})"), "/objects/0/rotation",
        "beyond the range of a float"},
       {Scene(R"({"name": "A", "scale": 1e39})"), "/objects/0/scale", "beyond the range of a float"},
-      {Scene(R"({"name": "A", "components": [{"type": "AudioSource", "volume": 1e100}]})"),
-       "/objects/0/components/0/volume", "beyond the range of a float"},
+      {Scene(R"({"name": "A", "components": [{"type": "LimitsProbe", "speed": 1e100}]})"),
+       "/objects/0/components/0/speed", "beyond the range of a float"},
   };
   for (const auto& c : cases) {
     Checked checked;

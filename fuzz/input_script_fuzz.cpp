@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/classes.h"
+#include "app/content_loading.h"
 #include "app/content_trial.h"
 #include "app/input_script.h"
 #include "fuzz/fuzz_support.h"
@@ -14,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool contentSound = [] {
     courier::RegisterClasses();
     platform::Problems problems;
-    platform::Content::OpenChecked(SourceDir() / "content", problems);
-    return problems.empty();
+    const auto content = courier::OpenGameContent(SourceDir() / "content", problems);
+    return content && problems.empty();
   }();
   if (!contentSound) std::abort();
   const std::filesystem::path& dir = Scratch::Get().Fresh();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/classes.h"
+#include "app/content_loading.h"
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/json_mutator.h"
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile(dir / (which == 0 ? "game.json" : "scenes.json"), data + 1, size - 1);
   courier::RegisterClasses();
   platform::Problems problems;
-  std::unique_ptr<platform::Content> content = platform::Content::OpenChecked(dir, problems);
+  std::unique_ptr<platform::Content> content = courier::OpenGameContent(dir, problems);
   if (!content) std::abort();
   return 0;
 }

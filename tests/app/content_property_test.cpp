@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/content_loading.h"
 #include "app/content_trial.h"
 #include "tests/common/run_courier.h"
 #include "tests/common/temp_dir.h"
@@ -37,10 +38,11 @@ std::filesystem::path ContentWith(const std::filesystem::path& scene, const Temp
 TEST(ContentPromise, TheShippedContentPlaysEveryScene) {
   TempDir dir;
   platform::Problems problems;
-  auto content = platform::Content::Open(kSource / "content", problems);
+  auto content = OpenGameContent(kSource / "content", problems);
   const int scenes = content->sceneCount();
   TrialOptions options;
   options.framesPerScene = 1200;
+  options.checked = true;
   const TrialResult r = TryContent(std::move(content), problems, dir.path() / "store.db", options);
   for (const auto& p : r.problems) ADD_FAILURE() << p.ToString();
   EXPECT_TRUE(r.played);

@@ -93,7 +93,7 @@ void SceneBuilder::Report(const std::string& pointer, std::string message) {
   problems_.push_back({file_, pointer, std::move(message)});
 }
 
-Object& SceneBuilder::BuildObject(const json& j, const std::string& ptr, Object* parent) {
+Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* parent) {
   if (!j.is_object()) {
     Report(ptr, "expected an object, got " + JsonTypeName(j));
     Object& o = world_.CreateObject("(invalid)", parent);
@@ -182,13 +182,13 @@ Object& SceneBuilder::BuildObject(const json& j, const std::string& ptr, Object*
       Report(ptr + "/scale", BeyondFloat(*v) ? kBeyondFloat : "expected a vector [x, y, z] or a number");
     }
   }
-  if (auto v = j.find("components"); v != j.end()) AddComponents(o, *v, ptr + "/components");
+  if (auto v = j.find("components"); v != j.end()) AddComponents(o, *v, {ptr, "components"});
   if (auto v = j.find("children"); v != j.end()) {
     if (!v->is_array()) {
       Report(ptr + "/children", "expected a list of objects, got " + JsonTypeName(*v));
     } else {
       for (size_t i = 0; i < v->size(); ++i) {
-        BuildObject((*v)[i], ptr + "/children/" + std::to_string(i), &o);
+        BuildObject((*v)[i], {{ptr, "children"}, i}, &o);
       }
     }
   }
@@ -204,14 +204,14 @@ Object& SceneBuilder::BuildObject(const json& j, const std::string& ptr, Object*
   return o;
 }
 
-void SceneBuilder::AddComponents(Object& o, const json& list, const std::string& ptr) {
+void SceneBuilder::AddComponents(Object& o, const json& list, const JsonPath& ptr) {
   if (!list.is_array()) {
     Report(ptr, "expected a list of components, got " + JsonTypeName(list));
     return;
   }
   for (size_t i = 0; i < list.size(); ++i) {
     const json& c = list[i];
-    const std::string cptr = ptr + "/" + std::to_string(i);
+    const JsonPath cptr(ptr, i);
     if (!c.is_object()) {
       Report(cptr, "expected a component object, got " + JsonTypeName(c));
       continue;
@@ -227,7 +227,7 @@ void SceneBuilder::AddComponents(Object& o, const json& list, const std::string&
       continue;
     }
     Component& made = o.AddComponent(cls->create());
-    pending_.push_back({&made, cls, &c, cptr});
+    pending_.push_back({&made, cls, &c, cptr.str()});
   }
 }
 

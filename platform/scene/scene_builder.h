@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/world.h"
+#include "platform/scene/json_path.h"
 #include "platform/scene/problems.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ class SceneBuilder {
   SceneBuilder(World& world, TemplateLibrary& templates, std::string file, Problems& problems);
 
   // Builds one object (and its children) from `j`, found at JSON pointer `pointer`.
-  Object& BuildObject(const nlohmann::json& j, const std::string& pointer, Object* parent);
+  Object& BuildObject(const nlohmann::json& j, const JsonPath& pointer, Object* parent);
   // Sets every field of the components built so far and runs their checks.
   void Finish();
   // The root objects built so far, in order.
@@ -38,10 +39,13 @@ class SceneBuilder {
     const nlohmann::json* j;
     std::string pointer;
   };
-  void AddComponents(Object& o, const nlohmann::json& list, const std::string& pointer);
+  void AddComponents(Object& o, const nlohmann::json& list, const JsonPath& pointer);
   void ReadValue(const TypeDesc& type, const nlohmann::json& v, void* dst, const std::string& ptr);
   Object* Resolve(const std::string& ref, const std::string& ptr);
   void Report(const std::string& pointer, std::string message);
+  void Report(const JsonPath& pointer, std::string message) {
+    Report(pointer.str(), std::move(message));
+  }
 
   World& world_;
   TemplateLibrary& templates_;

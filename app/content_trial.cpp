@@ -31,7 +31,8 @@ TrialResult TryContent(std::unique_ptr<platform::Content> content, platform::Pro
   std::unique_ptr<Autoplay> autoplay;
   if (!options.script) autoplay = std::make_unique<Autoplay>(world);
   world.AddSystem(platform::Stage::Input, [&](platform::World& w) {
-    if (options.script) options.script->Apply(w, rt->input(), static_cast<double>(result.frames) / 60);
+    const double elapsed = static_cast<double>(result.frames) / 60;
+    if (options.script) options.script->Apply(w, rt->input(), elapsed);
     if (autoplay) autoplay->Decide();
   });
   if (options.scenes.empty()) {

@@ -31,8 +31,7 @@ struct TrialResult {
 // common ground of the fuzzers and of the tests that checked content plays without a crash.
 [[nodiscard]] TrialResult TryContent(std::unique_ptr<platform::Content> content,
                                      platform::Problems problems,
-                                     const std::filesystem::path& storeFile,
-                                     TrialOptions options);
+                                     const std::filesystem::path& storeFile, TrialOptions options);
 
 // The same for loose scene files (numbered 0, 1, ...) with the templates of `templates`.
 [[nodiscard]] TrialResult TryScenes(const std::vector<std::filesystem::path>& scenes,

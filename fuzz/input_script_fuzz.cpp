@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   platform::Problems problems;
-  std::unique_ptr<platform::Content> content = platform::Content::Open(SourceDir() / "content",
-                                                                       problems);
+  std::unique_ptr<platform::Content> content =
+      platform::Content::Open(SourceDir() / "content", problems);
   courier::TrialOptions options;
   options.framesPerScene = 600;
   options.scenes = {0};

@@ -31,8 +31,10 @@ void SoundManager::ValidatePlacement(std::vector<std::string>& problems) const {
   for (const platform::Node* n = &_AS->node(); n; n = n->parent()) {
     if (n == &node()) return;
   }
-  problems.push_back("_AS: the audio source must be on the SoundManager's object or below it, "
-                     "not on \"" + _AS->object().path() + "\", which goes at the next scene load");
+  const std::string elsewhere = _AS->object().path();
+  problems.push_back(
+      "_AS: the audio source must be on the SoundManager's object or below it, not on \"" +
+      elsewhere + "\", which goes at the next scene load");
 }
 
 void SoundManager::OnStart() {

@@ -85,15 +85,16 @@ const nlohmann::json* JsonCache::Load(const std::filesystem::path& file,
   const auto size = std::filesystem::file_size(file, ec);
   if (!ec && size > kMaxFileBytes) {
     problems.push_back({displayName, "",
-                        "the file has " + std::to_string(size) + " bytes; a content file may have " +
-                            std::to_string(kMaxFileBytes) + " at most"});
+                        "the file has " + std::to_string(size) +
+                            " bytes; a content file may have " + std::to_string(kMaxFileBytes) +
+                            " at most"});
     return nullptr;
   }
   std::stringstream text;
   text << in.rdbuf();
   if (text.str().size() > kMaxFileBytes) {
-    problems.push_back({displayName, "",
-                        "the file is longer than " + std::to_string(kMaxFileBytes) + " bytes"});
+    problems.push_back(
+        {displayName, "", "the file is longer than " + std::to_string(kMaxFileBytes) + " bytes"});
     return nullptr;
   }
   auto doc = std::make_unique<nlohmann::json>();

@@ -170,7 +170,8 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
     if (ReadVec3(*v, vec)) {
       o.node().SetLocalEulerAngles(vec);
     } else {
-      Report(ptr + "/rotation", BeyondFloat(*v) ? kBeyondFloat : "expected Euler angles in degrees [x, y, z]");
+      Report(ptr + "/rotation",
+             BeyondFloat(*v) ? kBeyondFloat : "expected Euler angles in degrees [x, y, z]");
     }
   }
   if (auto v = j.find("scale"); v != j.end()) {
@@ -179,7 +180,8 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
     } else if (v->is_number() && !BeyondFloat(*v)) {
       o.node().SetLocalScale(glm::vec3(v->get<float>()));
     } else {
-      Report(ptr + "/scale", BeyondFloat(*v) ? kBeyondFloat : "expected a vector [x, y, z] or a number");
+      Report(ptr + "/scale",
+             BeyondFloat(*v) ? kBeyondFloat : "expected a vector [x, y, z] or a number");
     }
   }
   if (auto v = j.find("components"); v != j.end()) AddComponents(o, *v, {ptr, "components"});

@@ -128,8 +128,7 @@ TEST(SoundManager, TheCheckRefusesAPlacementThatCannotSurviveALoad) {
                                                  courier::testing::FixturePath("templates"));
     const platform::Problems problems = content->CheckAll();
     ASSERT_EQ(problems.size(), 1u) << c.scene;
-    EXPECT_NE(problems[0].ToString().find(c.message), std::string::npos)
-        << problems[0].ToString();
+    EXPECT_NE(problems[0].ToString().find(c.message), std::string::npos) << problems[0].ToString();
   }
 }
 

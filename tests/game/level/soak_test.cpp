@@ -53,8 +53,8 @@ TEST(Soak, AThousandRetriesKeepResidentMemoryFlat) {
   }
   ASSERT_GT(warm, 0);
   const long growth = ResidentBytes() - warm;
-  std::printf("resident memory after %d retries %ld KB, growth over the next %d: %ld KB\n",
-              kWarmUp, warm / 1024, kAttempts - kWarmUp, growth / 1024);
+  std::printf("resident memory after %d retries %ld KB, growth over the next %d: %ld KB\n", kWarmUp,
+              warm / 1024, kAttempts - kWarmUp, growth / 1024);
   if (!kSanitized) {
     EXPECT_LT(growth, 1L << 20);
   }

@@ -30,7 +30,7 @@ TrialResult TryContent(std::unique_ptr<platform::Content> content, platform::Pro
   world.log().SetSink([](std::string_view) {});
   std::unique_ptr<Autoplay> autoplay;
   if (!options.script) autoplay = std::make_unique<Autoplay>(world);
-  world.AddSystem(platform::Stage::Input, [&](platform::World& w) {
+  const platform::Hook driving = world.AddSystem(platform::Stage::Input, [&](platform::World& w) {
     const double elapsed = static_cast<double>(result.frames) / 60;
     if (options.script) options.script->Apply(w, rt->input(), elapsed);
     if (autoplay) autoplay->Decide();

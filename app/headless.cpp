@@ -89,7 +89,7 @@ int RunHeadless(const HeadlessOptions& options) {
 
   const double step = 1.0 / options.fps;
   int64_t frame = 0;
-  world.AddSystem(platform::Stage::Input, [&](platform::World& w) {
+  const platform::Hook scripted = world.AddSystem(platform::Stage::Input, [&](platform::World& w) {
     script.Apply(w, rt->input(), static_cast<double>(frame) * step);
     if (autoplay) autoplay->Decide();
   });

@@ -23,18 +23,18 @@ Runtime::Runtime(std::unique_ptr<platform::Store> store, const RuntimeOptions& o
     : store_(std::move(store)) {
   RegisterClasses();
   screen_.SetSize(options.screenWidth, options.screenHeight);
-  world_.Provide<platform::Store>(store_.get());
-  world_.Provide<platform::Input>(&input_);
-  world_.Provide<platform::AudioDevice>(&audio_);
-  world_.Provide<platform::Screen>(&screen_);
-  world_.Provide<platform::AppInfo>(&app_);
+  hooks_.push_back(world_.Provide<platform::Store>(store_.get()));
+  hooks_.push_back(world_.Provide<platform::Input>(&input_));
+  hooks_.push_back(world_.Provide<platform::AudioDevice>(&audio_));
+  hooks_.push_back(world_.Provide<platform::Screen>(&screen_));
+  hooks_.push_back(world_.Provide<platform::AppInfo>(&app_));
   if (options.seed) world_.random().Seed(*options.seed);
   // First of the input stage: presses count in one frame only.
-  world_.AddSystem(platform::Stage::Input, [this](platform::World&) {
+  hooks_.push_back(world_.AddSystem(platform::Stage::Input, [this](platform::World&) {
     input_.BeginFrame();
     for (auto& press : queuedPresses_) press(input_);
     queuedPresses_.clear();
-  });
+  }));
 }
 
 Runtime::~Runtime() {
@@ -55,10 +55,10 @@ void Runtime::QueuePress(std::function<void(platform::Input&)> press) {
 }
 
 void Runtime::UseScreen(platform::Screen& screen) {
-  world_.Provide<platform::Screen>(&screen);
+  hooks_.push_back(world_.Provide<platform::Screen>(&screen));
 }
 void Runtime::UseAudio(platform::AudioDevice& audio) {
-  world_.Provide<platform::AudioDevice>(&audio);
+  hooks_.push_back(world_.Provide<platform::AudioDevice>(&audio));
 }
 
 }  // namespace courier

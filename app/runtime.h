@@ -72,6 +72,7 @@ class Runtime {
   platform::AppInfo app_;
   std::unique_ptr<platform::Content> content_;
   std::vector<std::function<void(platform::Input&)>> queuedPresses_;
+  std::vector<platform::Hook> hooks_;  // last: they go first
 };
 
 }  // namespace courier

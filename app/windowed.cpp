@@ -23,15 +23,17 @@ int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
 
   platform::WindowOptions wo;
   InputRecorder recorder;
+  platform::Hook replaying;
   if (flags.fixedStep) {
-    AttachWindowInput(*rt, script, flags.record.empty() ? nullptr : &recorder, 1.0 / options.fps,
-                      wo);
+    replaying = AttachWindowInput(*rt, script, flags.record.empty() ? nullptr : &recorder,
+                                  1.0 / options.fps, wo);
   }
   std::unique_ptr<Autoplay> autoplay;
+  platform::Hook driving;
   if (options.autoplay) {
     autoplay = std::make_unique<Autoplay>(rt->world());
-    rt->world().AddSystem(platform::Stage::Input,
-                          [&autoplay](platform::World&) { autoplay->Decide(); });
+    driving = rt->world().AddSystem(platform::Stage::Input,
+                                    [&autoplay](platform::World&) { autoplay->Decide(); });
   }
 
   wo.title = rt->app().productName;

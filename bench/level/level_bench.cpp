@@ -52,13 +52,15 @@ struct Game {
     world().log().SetSink([](std::string_view) {});
     if (!withAutoplay) return;
     autoplay = std::make_unique<courier::Autoplay>(world());
-    world().AddSystem(platform::Stage::Input, [this](platform::World&) { autoplay->Decide(); });
+    driving =
+        world().AddSystem(platform::Stage::Input, [this](platform::World&) { autoplay->Decide(); });
   }
   platform::World& world() { return runtime->world(); }
   [[nodiscard]] bool Done() const { return autoplay && autoplay->finished(); }
 
   std::unique_ptr<courier::Runtime> runtime;
   std::unique_ptr<courier::Autoplay> autoplay;
+  platform::Hook driving;
 };
 
 double Percentile(std::vector<double> v, double p) {

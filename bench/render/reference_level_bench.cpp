@@ -45,7 +45,8 @@ void BM_RenderReferenceLevel(benchmark::State& state) {
   platform::World& world = runtime->world();
   world.log().SetSink([](std::string_view) {});
   courier::Autoplay autoplay(world);
-  world.AddSystem(platform::Stage::Input, [&autoplay](platform::World&) { autoplay.Decide(); });
+  const platform::Hook driving =
+      world.AddSystem(platform::Stage::Input, [&autoplay](platform::World&) { autoplay.Decide(); });
   platform::OffscreenOptions o;
   o.provideScreen = false;
   auto recorder = platform::AttachOffscreenRenderer(world, o);

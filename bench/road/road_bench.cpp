@@ -64,7 +64,7 @@ int Sample(const std::filesystem::path& content) {
   world.log().SetSink([](std::string_view) {});
   courier::Autoplay autoplay(world);
   Clock::duration driver{};
-  world.AddSystem(platform::Stage::Input, [&](platform::World&) {
+  const platform::Hook driving = world.AddSystem(platform::Stage::Input, [&](platform::World&) {
     const auto before = Clock::now();
     autoplay.Decide();
     driver += Clock::now() - before;

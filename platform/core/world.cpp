@@ -12,6 +12,7 @@ World::World() = default;
 
 World::~World() {
   DestroyAllObjects();
+  self_.reset();
 }
 
 void World::DestroyAllObjects() {
@@ -159,13 +160,39 @@ void World::RunCreated(Behaviour& b) {
 
 // ---- frame ----
 
-void World::AddSystem(Stage stage, std::function<void(World&)> system) {
-  systems_.emplace_back(stage, std::move(system));
+Hook World::AddSystem(Stage stage, std::function<void(World&)> system) {
+  const uint64_t id = NextHookId();
+  systems_.push_back(std::make_unique<System>(System{id, stage, std::move(system)}));
+  return Hook(self_, id);
 }
 
 void World::RunSystems(Stage stage) {
-  for (auto& [s, fn] : systems_) {
-    if (s == stage) fn(*this);
+  ++runningSystems_;
+  const size_t count = systems_.size();
+  for (size_t i = 0; i < count; ++i) {
+    System& s = *systems_[i];
+    if (s.stage == stage && !s.removed) s.run(*this);
+  }
+  if (--runningSystems_ == 0 && systemsRemoved_) {
+    systemsRemoved_ = false;
+    std::erase_if(systems_, [](const std::unique_ptr<System>& s) { return s->removed; });
+  }
+}
+
+void World::Unhook(uint64_t id) {
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i]->id != id) continue;
+    if (runningSystems_ > 0) {
+      // It may be the one running: erased once the stage is over.
+      systems_[i]->removed = true;
+      systemsRemoved_ = true;
+    } else {
+      systems_.erase(systems_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return;
+  }
+  for (auto& [type, provided] : services_) {
+    if (std::erase_if(provided, [id](const Provided& p) { return p.id == id; }) > 0) return;
   }
 }
 

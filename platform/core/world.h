@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/hook.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -80,7 +82,9 @@ class World {
   [[nodiscard]] float timeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   [[nodiscard]] uint64_t frameCount() const { return frameCount_; }
-  void AddSystem(Stage stage, std::function<void(World&)> system);
+  // Runs `system` at every `stage` of each frame, after the systems added before it, until the
+  // returned Hook goes. One added while its stage runs first runs at that stage's next turn.
+  Hook AddSystem(Stage stage, std::function<void(World&)> system);
 
   // ---- delayed calls and sequences ----
   // Runs the operation named `op` on `target` after `delay` scaled seconds. The name must be
@@ -115,14 +119,21 @@ class World {
   void LoadSceneNow(int index);
 
   // ---- services ----
+  // Makes `service` the one Find<T> gives until the returned Hook goes; a later Provide of the
+  // same type hides it meanwhile. When the Hook goes, the latest service still provided is the
+  // one found again.
   template <class T>
-  void Provide(T* service) {
-    services_[typeid(T)] = service;
+  Hook Provide(T* service) {
+    assert(service && "providing no service");
+    const uint64_t id = NextHookId();
+    services_[typeid(T)].push_back({id, service});
+    return Hook(self_, id);
   }
   template <class T>
   [[nodiscard]] T* Find() const {
     auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    return it == services_.end() || it->second.empty() ? nullptr
+                                                       : static_cast<T*>(it->second.back().service);
   }
   template <class T>
   [[nodiscard]] T& Get() const {
@@ -146,6 +157,9 @@ class World {
   void Compact();
   void RunCreated(Behaviour& b);
   void RunSystems(Stage stage);
+  friend class Hook;
+  uint64_t NextHookId() { return ++lastHookId_; }
+  void Unhook(uint64_t id);
 
   std::vector<std::unique_ptr<Object>> objects_;  // creation order; nulls compacted at frame end
   std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted at frame end
@@ -161,13 +175,28 @@ class World {
   double unscaledDeltaTime_ = 0.0;
   float timeScale_ = 1.0f;
   uint64_t frameCount_ = 0;
-  std::vector<std::pair<Stage, std::function<void(World&)>>> systems_;
+  struct System {
+    uint64_t id;
+    Stage stage;
+    std::function<void(World&)> run;
+    bool removed = false;  // while systems run; erased after
+  };
+  std::vector<std::unique_ptr<System>> systems_;  // a system may add one while it runs
+  int runningSystems_ = 0;
+  bool systemsRemoved_ = false;
 
   SceneHost* sceneHost_ = nullptr;
   int activeScene_ = -1;
   int pendingScene_ = -1;
 
-  std::unordered_map<std::type_index, void*> services_;
+  struct Provided {
+    uint64_t id;
+    void* service;
+  };
+  std::unordered_map<std::type_index, std::vector<Provided>> services_;  // latest last
+  uint64_t lastHookId_ = 0;
+  // What every Hook of this World watches: it expires when the World goes.
+  std::shared_ptr<World*> self_ = std::make_shared<World*>(this);
   Log log_;
   Random random_;
 };

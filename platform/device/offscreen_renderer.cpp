@@ -18,7 +18,6 @@ struct FrameRecorder::Impl {
   GlContext* context = nullptr;  // the process's offscreen context, shared by every recorder
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<GlTarget> target;
-  Screen* previousScreen = nullptr;
   uint64_t drawn = 0;
   int saved = 0;
   bool saveFailed = false;
@@ -50,7 +49,7 @@ struct FrameRecorder::Impl {
 
 std::unique_ptr<FrameRecorder> AttachOffscreenRenderer(World& world,
                                                        const OffscreenOptions& options) {
-  auto impl = std::make_shared<FrameRecorder::Impl>();
+  auto impl = std::make_unique<FrameRecorder::Impl>();
   impl->world = &world;
   impl->options = options;
   const glm::ivec2 size(std::max(1, options.width), std::max(1, options.height));
@@ -65,24 +64,18 @@ std::unique_ptr<FrameRecorder> AttachOffscreenRenderer(World& world,
     std::fprintf(stderr, "render: the offscreen renderer cannot start; nothing is drawn\n");
     return nullptr;
   }
-  std::weak_ptr<FrameRecorder::Impl> weak = impl;
-  world.AddSystem(Stage::Draw, [weak](World&) {
-    if (auto live = weak.lock()) live->OnDrawStage();
-  });
-  std::unique_ptr<FrameRecorder> recorder(new FrameRecorder(impl));
-  if (options.provideScreen) {
-    impl->previousScreen = world.Find<Screen>();
-    world.Provide<Screen>(recorder.get());
-  }
+  FrameRecorder::Impl& drawn = *impl;
+  std::unique_ptr<FrameRecorder> recorder(new FrameRecorder(std::move(impl)));
+  recorder->drawStage_ = world.AddSystem(Stage::Draw, [&drawn](World&) { drawn.OnDrawStage(); });
+  if (options.provideScreen) recorder->screen_ = world.Provide<Screen>(recorder.get());
   return recorder;
 }
 
-FrameRecorder::FrameRecorder(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+FrameRecorder::FrameRecorder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 FrameRecorder::~FrameRecorder() {
-  if (impl_->options.provideScreen && impl_->world->Find<Screen>() == this) {
-    impl_->world->Provide<Screen>(impl_->previousScreen);
-  }
+  drawStage_.Reset();
+  screen_.Reset();
   impl_->context->MakeCurrent();
 }
 

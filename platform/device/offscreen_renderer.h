@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/hook.h"
 #include "platform/draw/frame_image.h"
 #include "platform/media/render_stats.h"
 #include "platform/media/screen.h"
@@ -22,13 +23,14 @@ struct OffscreenOptions {
   // frame count is a multiple of this; 0 saves no frames.
   int frameEvery = 0;
   // Becomes the World's Screen service, so captures write real PNG files into `folder`; the
-  // previous Screen is provided again when the recorder goes.
+  // previous Screen is found again when the recorder goes.
   bool provideScreen = true;
 };
 
 // Draws the World into a framebuffer of its own at every World::Step (at Stage::Draw), through
 // SDL's offscreen video driver (EGL on Mesa; no display, no window). It owns its GL context;
-// the World must outlive it, and when it is destroyed the World simply stops being drawn.
+// drawing and capturing need the World, but it may be destroyed after it; once it is destroyed
+// the World stops being drawn.
 class FrameRecorder : public Screen {
  public:
   ~FrameRecorder() override;
@@ -52,8 +54,10 @@ class FrameRecorder : public Screen {
 
  private:
   friend std::unique_ptr<FrameRecorder> AttachOffscreenRenderer(World&, const OffscreenOptions&);
-  explicit FrameRecorder(std::shared_ptr<Impl> impl);
-  std::shared_ptr<Impl> impl_;
+  explicit FrameRecorder(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+  Hook drawStage_;
+  Hook screen_;
 };
 
 // Starts drawing `world` offscreen. Null, said once on stderr, when no GLES 3.0 context can be

@@ -71,8 +71,7 @@ class WindowScreen final : public Screen {
   std::filesystem::path dir_;
 };
 
-// Everything one run of the window owns. The World's systems hold it weakly, so after the run
-// they do nothing.
+// Everything one run of the window owns; its systems and services leave the World with it.
 struct Session {
   World& world;
   const WindowOptions& options;
@@ -84,8 +83,6 @@ struct Session {
   Input* input = nullptr;
   PointerRouter router;
   std::vector<PointerAction> actions;
-  Screen* previousScreen = nullptr;
-  AudioDevice* previousAudio = nullptr;
   bool providedInput = false;
   bool focused = true;  // without a window manager no focus event ever comes
   bool minimised = false;
@@ -93,6 +90,7 @@ struct Session {
   bool running = true;
   TouchFingers fingers;
   std::vector<SDL_GameController*> pads;
+  std::vector<Hook> hooks;  // last: they go first
 
   Session(World& w, const WindowOptions& o) : world(w), options(o) {}
   ~Session() {
@@ -401,7 +399,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     std::fprintf(stderr, "window: SDL events do not start: %s\n", SDL_GetError());
     return 1;
   }
-  auto session = std::make_shared<Session>(world, options);
+  auto session = std::make_unique<Session>(world, options);
   Session& s = *session;
   s.context = GlContext::Acquire(GlContext::Kind::Window, options.title,
                                  {std::max(1, options.width), std::max(1, options.height)});
@@ -435,20 +433,14 @@ int RunWindowed(World& world, const WindowOptions& options) {
   if (!s.input) {
     s.input = &s.ownInput;
     s.providedInput = true;
-    world.Provide<Input>(s.input);
+    s.hooks.push_back(world.Provide<Input>(s.input));
   }
-  s.previousScreen = world.Find<Screen>();
-  s.previousAudio = world.Find<AudioDevice>();
-  world.Provide<Screen>(s.screen.get());
-  world.Provide<AudioDevice>(&s.audio);
-  std::weak_ptr<Session> weak = session;
-  world.AddSystem(Stage::Input, [weak](World&) {
-    if (auto live = weak.lock()) live->RunInputStage();
-  });
-  world.AddSystem(Stage::Draw, [weak](World& w) {
-    auto live = weak.lock();
-    if (live && live->renderer) live->renderer->Render(w, live->context->drawableSize());
-  });
+  s.hooks.push_back(world.Provide<Screen>(s.screen.get()));
+  s.hooks.push_back(world.Provide<AudioDevice>(&s.audio));
+  s.hooks.push_back(world.AddSystem(Stage::Input, [&s](World&) { s.RunInputStage(); }));
+  s.hooks.push_back(world.AddSystem(Stage::Draw, [&s](World& w) {
+    if (s.renderer) s.renderer->Render(w, s.context->drawableSize());
+  }));
 
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -488,9 +480,6 @@ int RunWindowed(World& world, const WindowOptions& options) {
     if (options.afterFrame) options.afterFrame(world);
   }
 
-  if (world.Find<Screen>() == s.screen.get()) world.Provide<Screen>(s.previousScreen);
-  if (world.Find<AudioDevice>() == &s.audio) world.Provide<AudioDevice>(s.previousAudio);
-  if (s.providedInput && world.Find<Input>() == s.input) world.Provide<Input>(nullptr);
   GlContext* context = s.context;
   session.reset();
   context->Release();

@@ -19,18 +19,12 @@ float EaseOutQuad(float f) {
 
 }  // namespace
 
-Tweens::Tweens(World& world) : world_(world), self_(std::make_shared<Tweens*>(this)) {
-  world_.Provide<Tweens>(this);
-  world_.AddSystem(Stage::Update, [cell = self_](World& w) {
-    // Scaled time in full precision; deltaTime() is rounded to float.
-    if (Tweens* t = *cell) t->Update(w.unscaledDeltaTime() * w.timeScale());
-  });
-}
-
-Tweens::~Tweens() {
-  *self_ = nullptr;
-  if (world_.Find<Tweens>() == this) world_.Provide<Tweens>(nullptr);
-}
+Tweens::Tweens(World& world)
+    : provided_(world.Provide<Tweens>(this)),
+      stage_(world.AddSystem(Stage::Update, [this](World& w) {
+        // Scaled time in full precision; deltaTime() is rounded to float.
+        Update(w.unscaledDeltaTime() * w.timeScale());
+      })) {}
 
 void Tweens::MoveTo(Object& object, glm::vec3 worldTarget, float duration) {
   auto same = std::find_if(active_.begin(), active_.end(),

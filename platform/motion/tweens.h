@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/hook.h"
 #include "platform/core/lifetime.h"
 
 namespace platform {
@@ -21,11 +22,10 @@ class World;
 // so a tween keeps its course when the object is re-parented meanwhile; it does not follow the
 // target if that moves later. A tween whose object has died is dropped silently.
 //
-// Must be destroyed before its World (own it next to the world, declared after it).
+// It may go before or after its World.
 class Tweens {
  public:
   explicit Tweens(World& world);
-  ~Tweens();
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
 
@@ -46,10 +46,9 @@ class Tweens {
   };
   void Update(double scaledSeconds);
 
-  World& world_;
   std::vector<Tween> active_;
-  // Read by the system the world holds, which may outlive this service.
-  std::shared_ptr<Tweens*> self_;
+  Hook provided_;
+  Hook stage_;
 };
 
 }  // namespace platform

@@ -12,13 +12,6 @@
 
 namespace platform {
 
-// Shared by this system and its stage function, which the World owns: when the World goes, the
-// link expires, so the system knows not to touch it; when the system goes first, the stage
-// function finds no system to run.
-struct PhysicsSystem::Link {
-  PhysicsSystem* system;
-};
-
 namespace {
 
 constexpr float kMinExtent = 0.001f;  // m: Bullet needs shapes with some size
@@ -90,12 +83,8 @@ bool ScaleChanged(glm::vec3 a, glm::vec3 b) {
 PhysicsSystem::PhysicsSystem(World& world)
     : world_(world), collision_(std::make_unique<physics::CollisionWorld>()) {
   assert(!world.Find<PhysicsSystem>() && "the world has a physics system already");
-  auto link = std::make_shared<Link>(Link{this});
-  link_ = link;
-  world.Provide<PhysicsSystem>(this);
-  world.AddSystem(Stage::Physics, [link](World&) {
-    if (link->system) link->system->Step();
-  });
+  provided_ = world.Provide<PhysicsSystem>(this);
+  stage_ = world.AddSystem(Stage::Physics, [this](World&) { Step(); });
   for (const auto& o : world.objects()) {
     if (!o) continue;
     for (const auto& c : o->components()) {
@@ -105,10 +94,7 @@ PhysicsSystem::PhysicsSystem(World& world)
 }
 
 PhysicsSystem::~PhysicsSystem() {
-  const std::shared_ptr<Link> link = link_.lock();
-  if (!link) return;  // the World is gone, and every volume with it
-  link->system = nullptr;
-  if (world_.Find<PhysicsSystem>() == this) world_.Provide<PhysicsSystem>(nullptr);
+  if (!provided_.attached()) return;  // the World is gone, and every volume with it
   for (Entry& e : entries_) {
     if (e.volume) e.volume->slot_ = Volume::kNoSlot;
   }

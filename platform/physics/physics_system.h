@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/hook.h"
 #include "platform/core/lifetime.h"
 #include "platform/physics/contact_set.h"
 
@@ -57,7 +58,6 @@ class PhysicsSystem {
  private:
   friend class Volume;
   friend class RigidBody;
-  struct Link;
   struct Entry {
     Volume* volume = nullptr;  // null: a free slot
     uint64_t key = 0;          // creation order
@@ -97,7 +97,6 @@ class PhysicsSystem {
   void Deliver(const Ref<Volume>& self, const Ref<Volume>& other, bool begin);
 
   World& world_;
-  std::weak_ptr<Link> link_;  // expires with the World
   std::unique_ptr<physics::CollisionWorld> collision_;
   physics::ContactSet contacts_;
   std::vector<Entry> entries_;
@@ -113,6 +112,9 @@ class PhysicsSystem {
   std::vector<physics::ContactPair> ended_;
   std::vector<physics::ContactPair> began_;
   std::vector<Delivery> deliveries_;
+  // Last, so the World lets go of this system before the rest of it goes.
+  Hook provided_;
+  Hook stage_;
 };
 
 }  // namespace platform

@@ -136,7 +136,8 @@ TEST_F(ReferenceLevelRender, FirstFrameShowsSkyRoadAndTheVehicleWhereTheCameraLo
 
 TEST_F(ReferenceLevelRender, CompletePanelIsVisibleAfterTheRunEnds) {
   Autoplay driver(game.world());
-  game.world().AddSystem(platform::Stage::Input, [&](platform::World&) { driver.Decide(); });
+  const platform::Hook driving =
+      game.world().AddSystem(platform::Stage::Input, [&](platform::World&) { driver.Decide(); });
   for (int i = 0; i < 60 * 120 && game.LogCount("Level Success") == 0; ++i) game.Step();
   ASSERT_EQ(game.LogCount("Level Success"), 1);
   StartDrawing();

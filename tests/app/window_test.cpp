@@ -149,9 +149,10 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   wo.quitAfterSeconds = 120;  // a safety net only
   InputScript none;
   InputRecorder recorder;
-  AttachWindowInput(*runtime, none, &recorder, 1.0 / 60, wo);
+  const platform::Hook replaying = AttachWindowInput(*runtime, none, &recorder, 1.0 / 60, wo);
   int64_t steps = 0;
-  world.AddSystem(platform::Stage::Input, [&steps](platform::World&) { ++steps; });
+  const platform::Hook counting =
+      world.AddSystem(platform::Stage::Input, [&steps](platform::World&) { ++steps; });
 
   enum class Step { WaitForLevel, Driving, Crashed, Retried, Closing };
   Step step = Step::WaitForLevel;

@@ -38,7 +38,7 @@ class CrossingDrive : public ::testing::Test {
   }
   void UseAutoplay() {
     driver = std::make_unique<Autoplay>(game.world());
-    game.world().AddSystem(platform::Stage::Input, [this](platform::World&) {
+    driving = game.world().AddSystem(platform::Stage::Input, [this](platform::World&) {
       if (driver) driver->Decide();
     });
   }
@@ -56,6 +56,7 @@ class CrossingDrive : public ::testing::Test {
   platform::Volume* vehicle = nullptr;
   std::vector<platform::Volume*> cars;
   std::unique_ptr<Autoplay> driver;  // after `game`: it goes first
+  platform::Hook driving;
 };
 
 TEST_F(CrossingDrive, HoldingAllTheWayMeetsTheCrossingCar) {

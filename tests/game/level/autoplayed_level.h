@@ -13,7 +13,7 @@ class AutoplayedLevel {
     game.UseContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
     game.Load(1);
     driver_ = std::make_unique<Autoplay>(game.world());
-    game.world().AddSystem(platform::Stage::Input, [this](platform::World&) {
+    driving_ = game.world().AddSystem(platform::Stage::Input, [this](platform::World&) {
       if (driver_) driver_->Decide();
     });
   }
@@ -23,6 +23,7 @@ class AutoplayedLevel {
 
  private:
   std::unique_ptr<Autoplay> driver_;  // after `game`: it goes first
+  platform::Hook driving_;
 };
 
 }  // namespace courier::testing

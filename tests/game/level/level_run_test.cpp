@@ -33,7 +33,7 @@ class LevelSession {
     game.UseContent(ContentFolder());
     if (autoplay) {
       driver = std::make_unique<Autoplay>(game.world());
-      game.world().AddSystem(platform::Stage::Input, [this](platform::World&) {
+      driving = game.world().AddSystem(platform::Stage::Input, [this](platform::World&) {
         if (driver) driver->Decide();
       });
     }
@@ -68,6 +68,7 @@ class LevelSession {
 
   GameFixture game;
   std::unique_ptr<Autoplay> driver;  // after `game`: it goes first
+  platform::Hook driving;
 };
 
 class LevelRun : public ::testing::Test, protected LevelSession {};

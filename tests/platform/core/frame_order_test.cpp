@@ -66,7 +66,7 @@ TEST_F(FrameOrder, BehaviourMadeAtThePhysicsStageStartsAndUpdatesInThatFrame) {
     made = true;
     w.CreateObject("made").Add<Probe>();
   };
-  world.AddSystem(Stage::Physics, maker);
+  const Hook hook = world.AddSystem(Stage::Physics, maker);
   calls.clear();
   world.Step(1.0 / 60);
   EXPECT_EQ(calls, (std::vector<std::string>{"start a", "created made", "start made", "update a",

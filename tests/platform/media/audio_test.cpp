@@ -64,7 +64,7 @@ TEST_F(SdlAudioDummy, TheLoopSurvivesMutingAndStopsWhenCleared) {
 TEST(AudioSourceShown, PlaysEachTimeItsObjectIsShown) {
   World world;
   RecordingAudio audio(world);
-  world.Provide<AudioDevice>(&audio);
+  const Hook provided = world.Provide<AudioDevice>(&audio);
   Object& notice = world.CreateObject("Notice");
   auto& source = notice.Add<AudioSource>();
   source.clip = {"pop"};

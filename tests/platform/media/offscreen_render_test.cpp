@@ -107,7 +107,7 @@ TEST(OffscreenRender, CaptureAtMultiplierFiveIsFiveTimesTheSize) {
   TempFolder folder;
   SceneWorld scene("media/road_vehicle.json");
   RecordingScreen headless;
-  scene.world().Provide<Screen>(&headless);
+  const Hook provided = scene.world().Provide<Screen>(&headless);
   {
     auto recorder = Attach(scene.world(), 108, 192, folder.path());
     ASSERT_TRUE(recorder);

@@ -11,7 +11,7 @@ namespace {
 TEST(RecordingAudio, RecordsEachPlayWithFrameClipAndVolume) {
   World world;
   RecordingAudio audio(world);
-  world.Provide<AudioDevice>(&audio);
+  const Hook provided = world.Provide<AudioDevice>(&audio);
   auto& source = world.CreateObject("Sound").Add<AudioSource>();
   source.clip = {"pop"};
   source.volume = 0.5f;
@@ -61,7 +61,7 @@ TEST(AudioSource, PlaysNothingWithoutADeviceOrClip) {
   source.Play();  // no device: silently nothing
 
   RecordingAudio audio(world);
-  world.Provide<AudioDevice>(&audio);
+  const Hook provided = world.Provide<AudioDevice>(&audio);
   source.clip = {};
   source.Play();
   EXPECT_TRUE(audio.played().empty());

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "app/check_record.h"
 #include "app/install_layout.h"
 #include "app/quoted_text.h"
 #include "app/user_folders.h"
 #include "game/flow/level_sequence_rule.h"
+#include "platform/core/errors.h"
 
 namespace courier {
 
@@ -49,7 +49,7 @@ std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::pat
     content = OpenGameContent(folder, problems);
     if (problems.empty()) RecordPass(folder, fingerprint);
   }
-  for (const platform::Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+  for (const platform::Problem& p : problems) platform::ReportError(p.ToString());
   if (!problems.empty()) return nullptr;
   return content;
 }
@@ -59,12 +59,12 @@ int ResolveScene(const platform::Content& content, const std::string& scene) {
   const char* end = scene.data() + scene.size();
   if (auto [p, ec] = std::from_chars(scene.data(), end, index); ec == std::errc() && p == end) {
     if (index >= 0 && index < content.sceneCount()) return index;
-    std::fprintf(stderr, "--scene %s: the scene list has scenes 0 to %d\n", Quoted(scene).c_str(),
-                 content.sceneCount() - 1);
+    platform::ReportErrorF("--scene %s: the scene list has scenes 0 to %d", Quoted(scene).c_str(),
+                           content.sceneCount() - 1);
     return -1;
   }
   index = content.FindScene(scene);
-  if (index < 0) std::fprintf(stderr, "--scene %s: no scene of that name\n", Quoted(scene).c_str());
+  if (index < 0) platform::ReportErrorF("--scene %s: no scene of that name", Quoted(scene).c_str());
   return index;
 }
 

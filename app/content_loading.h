@@ -21,14 +21,14 @@ namespace courier {
 [[nodiscard]] std::unique_ptr<platform::Content> OpenGameContent(
     const std::filesystem::path& folder, platform::Problems& problems);
 
-// Opens and checks a content folder, printing every problem to stderr. Null when there was any:
-// a broken scene never half-runs. A folder that passed before, with every file as it was then
-// and the same program, is not checked again (app/check_record.h).
+// Opens and checks a content folder, reporting every problem (platform::ReportError). Null when
+// there was any: a broken scene never half-runs. A folder that passed before, with every file as it
+// was then and the same program, is not checked again (app/check_record.h).
 [[nodiscard]] std::unique_ptr<platform::Content> OpenCheckedContent(
     const std::filesystem::path& folder);
 
-// Resolves --scene: a number in the scene list or the name of any scene; -1 with a message on
-// stderr when it names none.
+// Resolves --scene: a number in the scene list or the name of any scene; -1, reported, when it
+// names none.
 [[nodiscard]] int ResolveScene(const platform::Content& content, const std::string& scene);
 
 }  // namespace courier

@@ -12,6 +12,7 @@
 #include "app/input_script.h"
 #include "app/offscreen.h"
 #include "app/runtime.h"
+#include "platform/core/errors.h"
 #include "platform/store/sqlite_store.h"
 
 namespace courier {
@@ -36,7 +37,7 @@ bool LoadInputScript(const HeadlessOptions& options, InputScript& script) {
   if (options.input.empty()) return true;
   std::vector<std::string> errors;
   if (script.Load(options.input, errors)) return true;
-  for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  for (const auto& e : errors) platform::ReportError(e);
   return false;
 }
 
@@ -59,11 +60,11 @@ std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstSce
   ro.seed = options.seed;
   std::unique_ptr<Runtime> rt = Runtime::Create(ro, error, notice);
   if (!rt) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    platform::ReportError(error);
     exitStatus = 1;
     return nullptr;
   }
-  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+  if (!notice.empty()) platform::ReportError(notice);
   rt->UseContent(std::move(content));
   return rt;
 }
@@ -98,7 +99,7 @@ int RunHeadless(const HeadlessOptions& options) {
   if (!options.render.empty()) {
     render = OffscreenSession::Attach(*rt, options.render, options.frameEvery, error);
     if (!render) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+      platform::ReportError(error);
       return 1;
     }
   }
@@ -119,12 +120,12 @@ int RunHeadless(const HeadlessOptions& options) {
     }
   } catch (const platform::StoreError& e) {
     // Every write before this one is on disk; stop rather than play on without saving.
-    std::fprintf(stderr, "%s\n", e.what());
+    platform::ReportError(e.what());
     return 1;
   }
   std::fflush(stdout);
   if (!options.dump.empty() && !WriteDump(options.dump, world, rt->store(), error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    platform::ReportError(error);
     return 1;
   }
   return 0;

@@ -27,7 +27,7 @@ class Runtime;
 class InputScript;
 
 // Reads the --input script, if any, before anything else starts: a rejected script leaves no
-// store behind. False with every fault on stderr.
+// store behind. False with every fault reported.
 bool LoadInputScript(const HeadlessOptions& options, InputScript& script);
 
 // Runs the game on a fixed step with no window; returns the exit status (0 done, 1 content or
@@ -35,7 +35,7 @@ bool LoadInputScript(const HeadlessOptions& options, InputScript& script);
 int RunHeadless(const HeadlessOptions& options);
 
 // What both ways of playing do first: check the content, resolve the first scene and open the
-// store. Null with `exitStatus` set (and the reason on stderr) when the game cannot start.
+// store. Null with `exitStatus` set (and the reason reported) when the game cannot start.
 std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstScene,
                                    int& exitStatus);
 

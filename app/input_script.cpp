@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app/quoted_text.h"
+#include "platform/core/errors.h"
 #include "platform/core/registry.h"
 #include "platform/media/button.h"
 
@@ -111,7 +111,7 @@ void InputScript::Apply(platform::World& world, platform::Input& input, double e
 
 void InputScript::Run(const Event& e, platform::World& world, platform::Input& input) {
   auto warn = [&](const std::string& why) {
-    std::fprintf(stderr, "%s:%d: %s\n", fileName_.c_str(), e.line, why.c_str());
+    platform::ReportErrorF("%s:%d: %s", fileName_.c_str(), e.line, why.c_str());
   };
   if (e.kind == "down") {
     input.SetPrimaryHeld(true);

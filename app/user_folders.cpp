@@ -3,7 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -15,6 +14,8 @@
 #define COURIER_PHONE 1
 #include "platform/device/pref_folder.h"
 #endif
+
+#include "platform/core/errors.h"
 
 namespace courier {
 namespace {
@@ -79,8 +80,8 @@ void AdoptEarlierSettings(const UserFolders& folders) {
   std::filesystem::create_directories(now.parent_path(), error);
   if (!error) std::filesystem::rename(earlier, now, error);
   if (error) {
-    std::fprintf(stderr, "settings: cannot move %s to %s: %s\n", earlier.string().c_str(),
-                 now.string().c_str(), error.message().c_str());
+    platform::ReportErrorF("settings: cannot move %s to %s: %s", earlier.string().c_str(),
+                           now.string().c_str(), error.message().c_str());
   }
 }
 

@@ -27,7 +27,7 @@ using Environment = std::function<const char*(const char* name)>;
 [[nodiscard]] std::filesystem::path SettingsFileIn(const UserFolders& folders);
 
 // Settings once lay beside the store in the data folder. Moves such a file into the config
-// folder when that has none yet, so the player's mute switch survives; says on stderr when it
+// folder when that has none yet, so the player's mute switch survives; reports it when it
 // cannot.
 void AdoptEarlierSettings(const UserFolders& folders);
 

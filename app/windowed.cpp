@@ -1,6 +1,5 @@
 #include "app/windowed.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "app/autoplay.h"
@@ -9,6 +8,7 @@
 #include "app/runtime.h"
 #include "app/user_folders.h"
 #include "app/window_input.h"
+#include "platform/core/errors.h"
 #include "platform/device/run_windowed.h"
 #include "platform/store/sqlite_store.h"
 
@@ -48,13 +48,13 @@ int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
   try {
     result = platform::RunWindowed(rt->world(), wo);
   } catch (const platform::StoreError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    platform::ReportError(e.what());
     result = 1;
   }
   // What was played is kept even when the game stopped on an error.
   std::string error;
   if (!flags.record.empty() && !recorder.Save(flags.record, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    platform::ReportError(error);
     return 1;
   }
   return result;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 
+#include "platform/core/errors.h"
 #include "platform/core/registry.h"
 
 namespace platform {
@@ -263,8 +263,7 @@ void World::Invoke(Behaviour& target, std::string_view op, double delay) {
   const OpDef* def = cls ? cls->FindOp(op) : nullptr;
   assert(def && "delayed call of an operation the class does not declare");
   if (!def) {
-    std::fprintf(stderr, "delayed call: no operation \"%.*s\"\n", static_cast<int>(op.size()),
-                 op.data());
+    ReportErrorF("delayed call: no operation \"%.*s\"", static_cast<int>(op.size()), op.data());
     return;
   }
   scheduler_.Call(target, *def, delay);
@@ -310,7 +309,7 @@ void World::SendContact(Object& self, Volume& other, const Tracked& otherLife, b
 
 void World::RequestSceneLoad(int index) {
   if (index < 0 || index >= sceneCount()) {
-    std::fprintf(stderr, "scene %d is not in the scene list; loading the loader scene\n", index);
+    ReportErrorF("scene %d is not in the scene list; loading the loader scene", index);
     index = 0;
   }
   pendingScene_ = index;

@@ -1,8 +1,8 @@
 #include "platform/device/gl_capture.h"
 
-#include <cstdio>
 #include <system_error>
 
+#include "platform/core/errors.h"
 #include "platform/device/gl_renderer.h"
 #include "platform/device/gl_target.h"
 
@@ -12,14 +12,13 @@ bool CapturePng(GlRenderer& renderer, const World& world, glm::ivec2 pixels,
                 const std::filesystem::path& folder, const std::string& fileName) {
   if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." ||
       fileName == "..") {
-    std::fprintf(stderr, "screenshot: \"%s\" is not a plain file name; nothing saved\n",
-                 fileName.c_str());
+    ReportErrorF("screenshot: \"%s\" is not a plain file name; nothing saved", fileName.c_str());
     return false;
   }
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
   if (error) {
-    std::fprintf(stderr, "screenshot: cannot create the folder %s: %s\n", folder.string().c_str(),
+    ReportErrorF("screenshot: cannot create the folder %s: %s", folder.string().c_str(),
                  error.message().c_str());
     return false;
   }

@@ -1,8 +1,8 @@
 #include "platform/device/gl_context.h"
 
-#include <cstdio>
-
 #include <SDL2/SDL.h>
+
+#include "platform/core/errors.h"
 
 namespace platform {
 namespace {
@@ -16,7 +16,7 @@ bool StartVideo(GlContext::Kind kind) {
     }
     const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (!ok) std::fprintf(stderr, "video: SDL video does not start: %s\n", SDL_GetError());
+    if (!ok) ReportErrorF("video: SDL video does not start: %s", SDL_GetError());
     return ok;
   }();
   return started;
@@ -58,12 +58,12 @@ GlContext* GlContext::Create(Kind kind, const std::string& title, glm::ivec2 siz
   SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window) {
-    std::fprintf(stderr, "video: cannot open a %dx%d window: %s\n", size.x, size.y, SDL_GetError());
+    ReportErrorF("video: cannot open a %dx%d window: %s", size.x, size.y, SDL_GetError());
     return nullptr;
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    std::fprintf(stderr, "video: no OpenGL ES 3.0 context: %s\n", SDL_GetError());
+    ReportErrorF("video: no OpenGL ES 3.0 context: %s", SDL_GetError());
     SDL_DestroyWindow(window);
     return nullptr;
   }
@@ -83,8 +83,7 @@ bool GlContext::Renew() {
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = SDL_GL_CreateContext(w);
   if (!context_) {
-    std::fprintf(stderr, "video: the lost OpenGL ES context cannot be made again: %s\n",
-                 SDL_GetError());
+    ReportErrorF("video: the lost OpenGL ES context cannot be made again: %s", SDL_GetError());
     return false;
   }
   MakeCurrent();

@@ -14,7 +14,7 @@ class GlContext {
  public:
   enum class Kind { Window, Offscreen };
   // The process's context of `kind`, current on return. A window context's window is shown
-  // with `title` at `size`. Null, said once on stderr, when none can be made.
+  // with `title` at `size`. Null, said once in the error report, when none can be made.
   static GlContext* Acquire(Kind kind, const std::string& title, glm::ivec2 size);
   // Hides the window until the next Acquire; nothing for an offscreen context.
   void Release();

@@ -1,9 +1,10 @@
 #include "platform/device/gl_program.h"
 
-#include <cstdio>
 #include <string>
 
 #include <epoxy/gl.h>
+
+#include "platform/core/errors.h"
 
 namespace platform {
 namespace {
@@ -17,7 +18,7 @@ GLuint Compile(GLenum type, const char* source, const char* what) {
   if (!ok) {
     char log[2048] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::fprintf(stderr, "renderer: the %s %s shader does not compile: %s\n", what,
+    ReportErrorF("renderer: the %s %s shader does not compile: %s", what,
                  type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
     glDeleteShader(s);
     return 0;
@@ -46,7 +47,7 @@ uint32_t CompileProgram(const char* vertexSource, const char* fragmentSource, co
   if (!ok) {
     char log[2048] = {};
     glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    std::fprintf(stderr, "renderer: the %s program does not link: %s\n", what, log);
+    ReportErrorF("renderer: the %s program does not link: %s", what, log);
     glDeleteProgram(p);
     return 0;
   }

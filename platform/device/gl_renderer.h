@@ -30,7 +30,7 @@ class GlRenderer {
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
-  // False when a shader failed to build (reported on stderr); Render then draws nothing.
+  // False when a shader failed to build (reported); Render then draws nothing.
   [[nodiscard]] bool ok() const;
 
   // Draws into `framebuffer` (0: the window) of `pixels` size.

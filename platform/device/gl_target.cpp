@@ -1,10 +1,11 @@
 #include "platform/device/gl_target.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include <epoxy/gl.h>
+
+#include "platform/core/errors.h"
 
 namespace platform {
 
@@ -33,8 +34,8 @@ bool GlTarget::Resize(glm::ivec2 pixels) {
   Release();
   const int max = MaxTargetSize();
   if (pixels.x <= 0 || pixels.y <= 0 || pixels.x > max || pixels.y > max) {
-    std::fprintf(stderr, "renderer: a %dx%d frame is beyond this GPU's limit of %d pixels a side\n",
-                 pixels.x, pixels.y, max);
+    ReportErrorF("renderer: a %dx%d frame is beyond this GPU's limit of %d pixels a side", pixels.x,
+                 pixels.y, max);
     return false;
   }
   glGenRenderbuffers(1, &color_);
@@ -50,8 +51,7 @@ bool GlTarget::Resize(glm::ivec2 pixels) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    std::fprintf(stderr, "renderer: a %dx%d framebuffer is incomplete (0x%x)\n", pixels.x, pixels.y,
-                 status);
+    ReportErrorF("renderer: a %dx%d framebuffer is incomplete (0x%x)", pixels.x, pixels.y, status);
     Release();
     return false;
   }

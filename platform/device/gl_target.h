@@ -16,7 +16,7 @@ class GlTarget {
   GlTarget(const GlTarget&) = delete;
   GlTarget& operator=(const GlTarget&) = delete;
 
-  // (Re)allocates at `pixels`; false, said on stderr, when the GPU cannot hold that size.
+  // (Re)allocates at `pixels`; false, said in the error report, when the GPU cannot hold that size.
   bool Resize(glm::ivec2 pixels);
   [[nodiscard]] uint32_t framebuffer() const { return framebuffer_; }
   [[nodiscard]] glm::ivec2 pixels() const { return pixels_; }

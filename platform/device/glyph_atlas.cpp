@@ -1,12 +1,13 @@
 #include "platform/device/glyph_atlas.h"
 
 #include <array>
-#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
 #include <SDL2/SDL_ttf.h>
 #include <epoxy/gl.h>
+
+#include "platform/core/errors.h"
 
 namespace platform {
 namespace {
@@ -93,8 +94,7 @@ struct GlyphAtlas::Impl {
         g.visible = true;
       } else if (!fullReported) {
         fullReported = true;
-        std::fprintf(stderr,
-                     "text: the glyph atlas (%dx%d) is full; further new glyphs are not drawn\n",
+        ReportErrorF("text: the glyph atlas (%dx%d) is full; further new glyphs are not drawn",
                      kAtlasSize, kAtlasSize);
       }
     }
@@ -105,21 +105,20 @@ struct GlyphAtlas::Impl {
 
 GlyphAtlas::GlyphAtlas(const std::filesystem::path& font) : impl_(std::make_unique<Impl>()) {
   if (font.empty()) {
-    std::fprintf(stderr,
-                 "text: no font found (install fonts-dejavu-core, or name one as \"font\" in "
-                 "the content's game.json); labels are not drawn\n");
+    ReportError(
+        "text: no font found (install fonts-dejavu-core, or name one as \"font\" in "
+        "the content's game.json); labels are not drawn");
     return;
   }
   if (TTF_Init() != 0) {
-    std::fprintf(stderr, "text: SDL_ttf does not start (%s); labels are not drawn\n",
-                 TTF_GetError());
+    ReportErrorF("text: SDL_ttf does not start (%s); labels are not drawn", TTF_GetError());
     return;
   }
   impl_->ttfStarted = true;
   for (size_t b = 0; b < kBuckets.size(); ++b) {
     impl_->fonts[b] = TTF_OpenFont(font.string().c_str(), kBuckets[b]);
     if (!impl_->fonts[b]) {
-      std::fprintf(stderr, "text: cannot open the font %s (%s); labels are not drawn\n",
+      ReportErrorF("text: cannot open the font %s (%s); labels are not drawn",
                    font.string().c_str(), TTF_GetError());
       return;
     }

@@ -11,7 +11,7 @@ namespace platform {
 
 // Glyphs of one font rendered by SDL2_ttf on first use into one texture, at a few size
 // buckets, so all interface text draws from a single texture in one batch. Without a font
-// (`font` empty or not readable as one), text is not drawn and that is said once on stderr.
+// (`font` empty or not readable as one), text is not drawn and that is reported once.
 // Needs a current GL context for its whole life.
 class GlyphAtlas final : public GlyphSource {
  public:

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/errors.h"
 #include "platform/core/world.h"
 #include "platform/device/gl_capture.h"
 #include "platform/device/gl_context.h"
@@ -38,7 +39,7 @@ struct FrameRecorder::Impl {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(frame));
     if (error || !WritePng(options.folder / name, target->Read())) {
-      std::fprintf(stderr, "render: frames cannot be saved in %s; no more frames are saved\n",
+      ReportErrorF("render: frames cannot be saved in %s; no more frames are saved",
                    options.folder.string().c_str());
       saveFailed = true;
       return;
@@ -55,13 +56,13 @@ std::unique_ptr<FrameRecorder> AttachOffscreenRenderer(World& world,
   const glm::ivec2 size(std::max(1, options.width), std::max(1, options.height));
   impl->context = GlContext::Acquire(GlContext::Kind::Offscreen, "courier offscreen", size);
   if (!impl->context) {
-    std::fprintf(stderr, "render: no offscreen GL context; nothing is drawn\n");
+    ReportError("render: no offscreen GL context; nothing is drawn");
     return nullptr;
   }
   impl->renderer = std::make_unique<GlRenderer>(world);
   impl->target = std::make_unique<GlTarget>();
   if (!impl->renderer->ok() || !impl->target->Resize(size)) {
-    std::fprintf(stderr, "render: the offscreen renderer cannot start; nothing is drawn\n");
+    ReportError("render: the offscreen renderer cannot start; nothing is drawn");
     return nullptr;
   }
   FrameRecorder::Impl& drawn = *impl;
@@ -88,7 +89,7 @@ int FrameRecorder::height() const {
 
 void FrameRecorder::Capture(const std::string& fileName, int multiplier) {
   if (multiplier < 1) {
-    std::fprintf(stderr, "screenshot: multiplier %d is below 1; using 1\n", multiplier);
+    ReportErrorF("screenshot: multiplier %d is below 1; using 1", multiplier);
     multiplier = 1;
   }
   impl_->context->MakeCurrent();

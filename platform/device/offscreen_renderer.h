@@ -60,7 +60,7 @@ class FrameRecorder : public Screen {
   Hook screen_;
 };
 
-// Starts drawing `world` offscreen. Null, said once on stderr, when no GLES 3.0 context can be
+// Starts drawing `world` offscreen. Null, reported once, when no GLES 3.0 context can be
 // made (the caller carries on without frames).
 [[nodiscard]] std::unique_ptr<FrameRecorder> AttachOffscreenRenderer(
     World& world, const OffscreenOptions& options);

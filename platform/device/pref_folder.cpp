@@ -1,16 +1,15 @@
 #include "platform/device/pref_folder.h"
 
-#include <cstdio>
-
 #include <SDL2/SDL.h>
+
+#include "platform/core/errors.h"
 
 namespace platform {
 
 std::filesystem::path PrefFolder(const char* app) {
   char* folder = SDL_GetPrefPath("", app);
   if (!folder) {
-    std::fprintf(stderr, "settings: the system gives no folder for the game's files: %s\n",
-                 SDL_GetError());
+    ReportErrorF("settings: the system gives no folder for the game's files: %s", SDL_GetError());
     return {};
   }
   std::filesystem::path result(folder);

@@ -1,13 +1,13 @@
 #include "platform/device/run_windowed.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include <SDL2/SDL.h>
 
+#include "platform/core/errors.h"
 #include "platform/core/world.h"
 #include "platform/device/gl_capture.h"
 #include "platform/device/gl_context.h"
@@ -250,8 +250,7 @@ struct Session {
     }
     renderer = std::make_unique<GlRenderer>(world);
     if (!renderer->ok()) {
-      std::fprintf(stderr,
-                   "window: the renderer cannot start again after the GL context was lost\n");
+      ReportError("window: the renderer cannot start again after the GL context was lost");
       running = false;
     }
   }
@@ -396,7 +395,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
     }
   } controllers;
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "window: SDL events do not start: %s\n", SDL_GetError());
+    ReportErrorF("window: SDL events do not start: %s", SDL_GetError());
     return 1;
   }
   auto session = std::make_unique<Session>(world, options);
@@ -411,7 +410,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
   if (const std::string_view driver =
           SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
       driver == "offscreen" || driver == "dummy") {
-    std::fprintf(stderr, "no display; use --headless\n");
+    ReportError("no display; use --headless");
     s.context->Release();
     session.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -420,7 +419,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
   SDL_GL_SetSwapInterval(1);
   s.renderer = std::make_unique<GlRenderer>(world);
   if (!s.renderer->ok()) {
-    std::fprintf(stderr, "window: the renderer cannot start\n");
+    ReportError("window: the renderer cannot start");
     s.context->Release();
     session.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);

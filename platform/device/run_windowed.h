@@ -42,8 +42,8 @@ struct WindowOptions {
 // not stepped, so no time passes; going away releases every held control and asks the game to
 // pause (Input::pauseRequested) in the first frame back. A lost GL context (a device reset, or
 // none current on return from the background) is made again with a fresh renderer. Returns 0
-// when closed, 1 when no window could be opened (said on stderr; "no display; use --headless"
-// when SDL found no display and would draw unseen).
+// when closed, 1 when no window could be opened (reported; "no display; use --headless" when
+// SDL found no display and would draw unseen).
 int RunWindowed(World& world, const WindowOptions& options);
 
 }  // namespace platform

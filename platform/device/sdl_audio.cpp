@@ -1,7 +1,6 @@
 #include "platform/device/sdl_audio.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +9,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+
+#include "platform/core/errors.h"
 
 namespace platform {
 namespace {
@@ -66,12 +67,12 @@ struct SdlAudio::Impl {
 SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
   SilenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "audio: no sound device (%s); the game runs silent\n", SDL_GetError());
+    ReportErrorF("audio: no sound device (%s); the game runs silent", SDL_GetError());
     return;
   }
   impl_->subsystem = true;
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    std::fprintf(stderr, "audio: no sound device (%s); the game runs silent\n", Mix_GetError());
+    ReportErrorF("audio: no sound device (%s); the game runs silent", Mix_GetError());
     return;
   }
   impl_->open = true;
@@ -84,8 +85,7 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
     const std::string& name = clip.name;
     std::vector<uint8_t> data = ToDevice(clip.synthesise(rate), rate, format, channels);
     if (data.empty()) {
-      std::fprintf(stderr, "audio: the clip \"%s\" cannot be converted for this device\n",
-                   name.c_str());
+      ReportErrorF("audio: the clip \"%s\" cannot be converted for this device", name.c_str());
       continue;
     }
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(data.data(), static_cast<Uint32>(data.size()));

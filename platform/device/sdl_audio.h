@@ -8,8 +8,8 @@ namespace platform {
 
 // The audio device of the window: SDL2_mixer playing the clips synthesised at start (see
 // audio_synth.h), each play on a free voice of 16, so one-shots sound over each other. Without
-// a sound device it runs silent and says so in one line on stderr (the sound library's own
-// complaints are kept quiet); plays are then ignored. Voice 0 is kept for the loop.
+// a sound device it runs silent and says so in one line of the error report (the sound library's
+// own complaints are kept quiet); plays are then ignored. Voice 0 is kept for the loop.
 class SdlAudio final : public AudioDevice {
  public:
   SdlAudio();

@@ -1,9 +1,9 @@
 #include "platform/draw/frame_image.h"
 
-#include <cstdio>
-
 // The implementation comes from Debian's libstb, so no stb code is compiled here.
 #include <stb_image_write.h>
+
+#include "platform/core/errors.h"
 
 namespace platform {
 
@@ -15,14 +15,14 @@ glm::vec3 FrameImage::At(int x, int y) const {
 
 bool WritePng(const std::filesystem::path& file, const FrameImage& image) {
   if (image.empty()) {
-    std::fprintf(stderr, "png: nothing to write to %s\n", file.string().c_str());
+    ReportErrorF("png: nothing to write to %s", file.string().c_str());
     return false;
   }
   // Fast compression: frames are saved while the game runs.
   stbi_write_png_compression_level = 2;
   if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
                       image.width * 4)) {
-    std::fprintf(stderr, "png: cannot write %s\n", file.string().c_str());
+    ReportErrorF("png: cannot write %s", file.string().c_str());
     return false;
   }
   return true;

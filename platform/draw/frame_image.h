@@ -18,7 +18,7 @@ struct FrameImage {
   [[nodiscard]] glm::vec3 At(int x, int y) const;
 };
 
-// Writes a PNG; false with a message on stderr naming the file when it cannot.
+// Writes a PNG; false with a message in the error report naming the file when it cannot.
 bool WritePng(const std::filesystem::path& file, const FrameImage& image);
 
 }  // namespace platform

@@ -1,11 +1,12 @@
 #include "platform/media/mute_setting.h"
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/errors.h"
 
 namespace platform {
 namespace {
@@ -34,8 +35,7 @@ bool LoadMuted(const std::filesystem::path& file) {
   if (!broken && (muted == j.end() || muted->is_boolean())) {
     return muted != j.end() && muted->get<bool>();
   }
-  std::fprintf(stderr,
-               "settings: %s: expected an object with \"muted\": true or false; sound stays on\n",
+  ReportErrorF("settings: %s: expected an object with \"muted\": true or false; sound stays on",
                file.string().c_str());
   return false;
 }
@@ -57,7 +57,7 @@ bool SaveMuted(const std::filesystem::path& file, bool muted) {
   }
   if (!error) std::filesystem::rename(temporary, file, error);
   if (error) {
-    std::fprintf(stderr, "settings: cannot save the mute switch in %s: %s\n", file.string().c_str(),
+    ReportErrorF("settings: cannot save the mute switch in %s: %s", file.string().c_str(),
                  error.message().c_str());
     return false;
   }

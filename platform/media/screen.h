@@ -11,7 +11,7 @@ class Screen {
   [[nodiscard]] virtual int width() const = 0;
   [[nodiscard]] virtual int height() const = 0;
   // Saves the current frame as a PNG named `fileName` (no folders) in the screen's screenshot
-  // folder, at `multiplier` (>= 1) times the screen size. A failure is reported on stderr.
+  // folder, at `multiplier` (>= 1) times the screen size. A failure is reported (ReportError).
   virtual void Capture(const std::string& fileName, int multiplier) = 0;
 };
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 #include <functional>
 
+#include "platform/core/errors.h"
 #include "platform/core/world.h"
 #include "platform/physics/collision_world.h"
 #include "platform/physics/rigid_body.h"
@@ -22,9 +22,8 @@ constexpr size_t kBigBatch = 256;
 
 float Checked(float value, const Volume& v, const char* what) {
   if (value > 0) return value;
-  std::fprintf(stderr, "%s: Volume %s is %g, must be positive; using %g\n",
-               v.object().path().c_str(), what, static_cast<double>(value),
-               static_cast<double>(kMinExtent));
+  ReportErrorF("%s: Volume %s is %g, must be positive; using %g", v.object().path().c_str(), what,
+               static_cast<double>(value), static_cast<double>(kMinExtent));
   return kMinExtent;
 }
 
@@ -284,8 +283,8 @@ void PhysicsSystem::Build(uint32_t slot) {
     d.flags |= physics::kDynamic;
     d.mass = body->mass();
     if (d.mass <= 0) {
-      std::fprintf(stderr, "%s: RigidBody mass is %g, must be positive; using 1\n",
-                   v.object().path().c_str(), static_cast<double>(d.mass));
+      ReportErrorF("%s: RigidBody mass is %g, must be positive; using 1", v.object().path().c_str(),
+                   static_cast<double>(d.mass));
       d.mass = 1.0f;
     }
     d.gravity = body->useGravity();

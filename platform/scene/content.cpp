@@ -1,11 +1,11 @@
 #include "platform/scene/content.h"
 
 #include <cassert>
-#include <cstdio>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/errors.h"
 #include "platform/scene/scene_builder.h"
 
 namespace platform {
@@ -196,7 +196,7 @@ void Content::Build(World& world, int index) {
   Problems problems;
   BuildScene(world, static_cast<size_t>(index), problems);
   // Content is checked before the game starts; reaching this is a programming error.
-  for (const Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+  for (const Problem& p : problems) ReportError(p.ToString());
   assert(problems.empty() && "a checked scene failed to build");
 }
 

@@ -1,7 +1,6 @@
 #include "platform/scene/scene_link.h"
 
-#include <cstdio>
-
+#include "platform/core/errors.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -14,7 +13,7 @@ ClassDef SceneLink::Describe() {
 
 void SceneLink::Open() {
   if (!world().RequestSceneLoad(scene)) {
-    std::fprintf(stderr, "%s: no scene named \"%s\"\n", object().path().c_str(), scene.c_str());
+    ReportErrorF("%s: no scene named \"%s\"", object().path().c_str(), scene.c_str());
   }
 }
 

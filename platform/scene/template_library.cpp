@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/errors.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_builder.h"
 
@@ -47,7 +47,7 @@ Object& FileTemplate::Instantiate(World& world) const {
   Object& root = Build(world, problems);
   world.EndBatch();
   // Templates were checked when the content loaded; a problem here is a programming error.
-  for (const Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+  for (const Problem& p : problems) ReportError(p.ToString());
   assert(problems.empty() && "a checked template failed to build");
   return root;
 }

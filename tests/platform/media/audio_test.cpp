@@ -1,9 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cmath>
 #include <fstream>
+#include <system_error>
 
+#include "platform/core/errors.h"
 #include "platform/core/world.h"
 #include "platform/device/sdl_audio.h"
 #include "platform/media/audio_source.h"
@@ -84,10 +87,29 @@ TEST(MuteSetting, RoundTripsAndReadsMissingOrBrokenFilesAsSoundOn) {
   EXPECT_TRUE(LoadMuted(file));
   EXPECT_TRUE(SaveMuted(file, false));
   EXPECT_FALSE(LoadMuted(file));
+  const std::string complaint =
+      "settings: " + file.string() +
+      ": expected an object with \"muted\": true or false; sound stays on";
   for (const char* broken : {"loud\n", "[true]", "{\"muted\": 1}"}) {
     std::ofstream(file) << broken;
+    const ErrorCapture errors;
     EXPECT_FALSE(LoadMuted(file)) << broken;
+    EXPECT_THAT(errors.lines(), ::testing::ElementsAre(complaint)) << broken;
   }
+}
+
+TEST(MuteSetting, SaveThatCannotBeWrittenIsReportedAndReadsAsSoundOn) {
+  media_test::TempFolder folder;
+  const auto blocker = folder.path() / "store";
+  std::ofstream(blocker) << "a file where the settings folder should be";
+  const auto file = blocker / "settings.json";
+  const ErrorCapture errors;
+  EXPECT_FALSE(SaveMuted(file, true));
+  EXPECT_THAT(
+      errors.lines(),
+      ::testing::ElementsAre("settings: cannot save the mute switch in " + file.string() + ": " +
+                             std::make_error_code(std::errc::not_a_directory).message()));
+  EXPECT_FALSE(LoadMuted(file));
 }
 
 TEST(MuteSetting, KeepsTheFileOtherSettings) {

@@ -1,5 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <system_error>
+
+#include "platform/core/errors.h"
+#include "platform/device/glyph_atlas.h"
 #include "platform/device/offscreen_renderer.h"
 #include "platform/media/canvas_layout.h"
 #include "platform/media/image.h"
@@ -133,6 +138,88 @@ TEST(OffscreenRender, SavesEveryNthFrameByFrameNumber) {
   EXPECT_EQ(media_test::PngSize(folder.path() / "frames/frame-000002.png"), std::make_pair(54, 96));
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "frames/frame-000004.png"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "frames/frame-000003.png"));
+}
+
+TEST(OffscreenRender, FramesThatCannotBeSavedAreReportedOnceAndDrawingGoesOn) {
+  TempFolder folder;
+  const auto blocker = folder.path() / "frames";
+  std::ofstream(blocker) << "a file where the frames folder should be";
+  SceneWorld scene("media/road_vehicle.json");
+  auto recorder = Attach(scene.world(), 54, 96, blocker, 1);
+  ASSERT_TRUE(recorder);
+  const ErrorCapture errors;
+  for (int i = 0; i < 3; ++i) scene.world().Step(1.0 / 60);
+  EXPECT_THAT(errors.lines(),
+              ::testing::ElementsAre("render: frames cannot be saved in " + blocker.string() +
+                                     "; no more frames are saved"));
+  EXPECT_EQ(recorder->framesDrawn(), 3u);
+  EXPECT_EQ(recorder->framesSaved(), 0);
+}
+
+struct UnwritableShot {
+  const char* name;
+  const char* fileName;
+  // Spoils `root` for the capture; returns the folder the recorder saves into.
+  std::filesystem::path (*spoil)(const std::filesystem::path& root);
+  // The line reported, given that folder.
+  std::string (*message)(const std::filesystem::path& folder);
+};
+void PrintTo(const UnwritableShot& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const UnwritableShot kUnwritableShots[] = {
+    {"NotAPlainFileName", "../escape.png", [](const std::filesystem::path& root) { return root; },
+     [](const std::filesystem::path&) {
+       return std::string("screenshot: \"../escape.png\" is not a plain file name; nothing saved");
+     }},
+    {"FolderIsAFile", "shot.png",
+     [](const std::filesystem::path& root) {
+       std::ofstream(root / "blocker") << "a file where a folder should be";
+       return root / "blocker" / "shots";
+     },
+     [](const std::filesystem::path& folder) {
+       return "screenshot: cannot create the folder " + folder.string() + ": " +
+              std::make_error_code(std::errc::not_a_directory).message();
+     }},
+    {"FileIsAFolder", "shot.png",
+     [](const std::filesystem::path& root) {
+       std::filesystem::create_directories(root / "shot.png");
+       return root;
+     },
+     [](const std::filesystem::path& folder) {
+       return "png: cannot write " + (folder / "shot.png").string();
+     }},
+};
+
+class ScreenshotThatCannotBeWritten : public ::testing::TestWithParam<UnwritableShot> {};
+
+TEST_P(ScreenshotThatCannotBeWritten, IsReportedWithTheFileAndSavesNothing) {
+  TempFolder root;
+  const std::filesystem::path folder = GetParam().spoil(root.path());
+  SceneWorld scene("media/road_vehicle.json");
+  auto recorder = Attach(scene.world(), 54, 96, folder);
+  ASSERT_TRUE(recorder);
+  scene.world().Step(1.0 / 60);
+  const ErrorCapture errors;
+  recorder->Capture(GetParam().fileName, 1);
+  EXPECT_THAT(errors.lines(), ::testing::ElementsAre(GetParam().message(folder)));
+  EXPECT_FALSE(std::filesystem::is_regular_file(folder / GetParam().fileName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, ScreenshotThatCannotBeWritten,
+                         ::testing::ValuesIn(kUnwritableShots),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GlyphAtlas, MissingFontIsReportedOnceAndDrawsNoText) {
+  const std::string font = "/nonexistent/courier-test/NoSuchFont.ttf";
+  const ErrorCapture errors;
+  const GlyphAtlas atlas(font);
+  EXPECT_FALSE(atlas.ok());
+  ASSERT_EQ(errors.lines().size(), 1u);
+  EXPECT_THAT(errors.lines()[0],
+              ::testing::AllOf(::testing::StartsWith("text: cannot open the font " + font + " ("),
+                               ::testing::EndsWith("); labels are not drawn")));
 }
 
 TEST(OffscreenRender, DrawsParticlesOfPlayingEffects) {

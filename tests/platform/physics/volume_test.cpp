@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/core/errors.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace platform::testing {
@@ -159,10 +160,10 @@ TEST_P(VolumeBadValue, IsReportedWithWhereAndWhatAndTheSceneRunsOn) {
   Object& parent = world.CreateObject("Level");
   Object& crate = Make("Crate", {.body = BodyKind::Dynamic}, {0, 3, 0}, &parent);
   GetParam().spoil(crate);
-  ::testing::internal::CaptureStderr();
+  const ErrorCapture errors;
   Frames(30);
-  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
-              ::testing::HasSubstr(std::string("Level/Crate: ") + GetParam().message));
+  EXPECT_THAT(errors.lines(),
+              ::testing::ElementsAre(std::string("Level/Crate: ") + GetParam().message));
   EXPECT_LT(crate.node().position().y, 3.0f) << "still simulated";
 }
 

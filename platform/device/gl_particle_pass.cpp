@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/device/gl_program.h"
+#include "platform/device/gl_stream.h"
 
 namespace platform {
 namespace {
@@ -73,6 +74,12 @@ void Attribute(GLuint location, size_t offset) {
 
 GlParticlePass::GlParticlePass() {
   program_ = CompileProgram(kVertex, kFragment, "particle");
+  uniforms_ = {.viewProjection = glGetUniformLocation(program_, "uViewProjection"),
+               .right = glGetUniformLocation(program_, "uRight"),
+               .up = glGetUniformLocation(program_, "uUp"),
+               .camera = glGetUniformLocation(program_, "uCamera"),
+               .fogColor = glGetUniformLocation(program_, "uFogColor"),
+               .fog = glGetUniformLocation(program_, "uFog")};
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &instances_);
   glBindVertexArray(vao_);
@@ -97,19 +104,15 @@ void GlParticlePass::Draw(const FrameView& view, const std::vector<ParticleInsta
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
-  glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(view.viewProjection));
-  glUniform3fv(glGetUniformLocation(program_, "uRight"), 1, glm::value_ptr(view.cameraRight));
-  glUniform3fv(glGetUniformLocation(program_, "uUp"), 1, glm::value_ptr(view.cameraUp));
-  glUniform3fv(glGetUniformLocation(program_, "uCamera"), 1, glm::value_ptr(view.cameraPosition));
-  glUniform3fv(glGetUniformLocation(program_, "uFogColor"), 1, glm::value_ptr(view.fogColor));
-  glUniform2fv(glGetUniformLocation(program_, "uFog"), 1, glm::value_ptr(view.fog));
+  glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(uniforms_.right, 1, glm::value_ptr(view.cameraRight));
+  glUniform3fv(uniforms_.up, 1, glm::value_ptr(view.cameraUp));
+  glUniform3fv(uniforms_.camera, 1, glm::value_ptr(view.cameraPosition));
+  glUniform3fv(uniforms_.fogColor, 1, glm::value_ptr(view.fogColor));
+  glUniform2fv(uniforms_.fog, 1, glm::value_ptr(view.fog));
   glBindVertexArray(vao_);
-  const size_t bytes = particles.size() * sizeof(ParticleInstance);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  if (bytes > capacity_) capacity_ = bytes * 3 / 2;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particles.data());
+  StreamUpload(instances_, capacity_, particles.data(),
+               particles.size() * sizeof(ParticleInstance));
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
   ++stats.drawCalls;
   stats.particles += static_cast<int>(particles.size());

@@ -24,6 +24,9 @@ class GlParticlePass {
  private:
   uint32_t program_ = 0, vao_ = 0, instances_ = 0;
   size_t capacity_ = 0;
+  struct Uniforms {
+    int32_t viewProjection, right, up, camera, fogColor, fog;
+  } uniforms_{};  // locations, looked up once
 };
 
 }  // namespace platform

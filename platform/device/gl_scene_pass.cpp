@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/device/gl_program.h"
+#include "platform/device/gl_stream.h"
 
 namespace platform {
 namespace {
@@ -126,14 +127,14 @@ void main() {
 }
 )";
 
-void SetVec3(GLuint program, const char* name, glm::vec3 v) {
-  glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
+void SetVec3(GLint location, glm::vec3 v) {
+  glUniform3fv(location, 1, glm::value_ptr(v));
 }
-void SetVec2(GLuint program, const char* name, glm::vec2 v) {
-  glUniform2fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
+void SetVec2(GLint location, glm::vec2 v) {
+  glUniform2fv(location, 1, glm::value_ptr(v));
 }
-void SetMat4(GLuint program, const char* name, const glm::mat4& m) {
-  glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+void SetMat4(GLint location, const glm::mat4& m) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
 // The lowest NDC height at which a view direction points above the horizon: the sky quad
@@ -149,15 +150,6 @@ float HorizonBottom(const FrameView& view) {
   return std::clamp(lowest - 0.01f, -1.0f, 1.0f);
 }
 
-// Streams `bytes` into an instance buffer, growing it when needed; orphaning the old storage
-// keeps the driver from waiting for the previous frame's draw.
-void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  if (bytes > capacity) capacity = bytes * 3 / 2;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-}
-
 void InstanceAttribute(GLuint location, int components, size_t stride, size_t offset) {
   glEnableVertexAttribArray(location);
   glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
@@ -171,6 +163,21 @@ GlScenePass::GlScenePass() {
   meshProgram_ = CompileProgram(kMeshVertex, kMeshFragment, "mesh");
   skyProgram_ = CompileProgram(kSkyVertex, kSkyFragment, "sky");
   shadowProgram_ = CompileProgram(kShadowVertex, kShadowFragment, "shadow");
+  mesh_ = {.viewProjection = glGetUniformLocation(meshProgram_, "uViewProjection"),
+           .toLight = glGetUniformLocation(meshProgram_, "uToLight"),
+           .lightColor = glGetUniformLocation(meshProgram_, "uLightColor"),
+           .ambient = glGetUniformLocation(meshProgram_, "uAmbient"),
+           .view = glGetUniformLocation(meshProgram_, "uView"),
+           .fogColor = glGetUniformLocation(meshProgram_, "uFogColor"),
+           .fogScale = glGetUniformLocation(meshProgram_, "uFogScale")};
+  sky_ = {.inverseViewProjection = glGetUniformLocation(skyProgram_, "uInverseViewProjection"),
+          .camera = glGetUniformLocation(skyProgram_, "uCamera"),
+          .top = glGetUniformLocation(skyProgram_, "uTop"),
+          .horizon = glGetUniformLocation(skyProgram_, "uHorizon"),
+          .bottom = glGetUniformLocation(skyProgram_, "uBottom")};
+  shadow_ = {.viewProjection = glGetUniformLocation(shadowProgram_, "uViewProjection"),
+             .camera = glGetUniformLocation(shadowProgram_, "uCamera"),
+             .fog = glGetUniformLocation(shadowProgram_, "uFog")};
   glGenVertexArrays(1, &emptyVao_);
 
   for (size_t m = 0; m < meshes_.size(); ++m) {
@@ -265,12 +272,11 @@ void GlScenePass::DrawSky(const FrameView& view, RenderStats& stats) {
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(skyProgram_);
-  SetMat4(skyProgram_, "uInverseViewProjection", view.inverseViewProjection);
-  SetVec3(skyProgram_, "uCamera", view.cameraPosition);
-  SetVec3(skyProgram_, "uTop", view.skyTop);
-  SetVec3(skyProgram_, "uHorizon", view.skyHorizon);
-  const float bottom = view.hasCamera ? HorizonBottom(view) : -1.0f;
-  glUniform1f(glGetUniformLocation(skyProgram_, "uBottom"), bottom);
+  SetMat4(sky_.inverseViewProjection, view.inverseViewProjection);
+  SetVec3(sky_.camera, view.cameraPosition);
+  SetVec3(sky_.top, view.skyTop);
+  SetVec3(sky_.horizon, view.skyHorizon);
+  glUniform1f(sky_.bottom, view.hasCamera ? HorizonBottom(view) : -1.0f);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glDepthFunc(GL_LESS);
@@ -285,14 +291,14 @@ void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, Render
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glUseProgram(meshProgram_);
-  SetMat4(meshProgram_, "uViewProjection", view.viewProjection);
-  SetVec3(meshProgram_, "uToLight", view.toLight);
-  SetVec3(meshProgram_, "uLightColor", view.lightColor);
-  SetVec3(meshProgram_, "uAmbient", view.ambient);
-  SetMat4(meshProgram_, "uView", view.view);
-  SetVec3(meshProgram_, "uFogColor", view.fogColor);
+  SetMat4(mesh_.viewProjection, view.viewProjection);
+  SetVec3(mesh_.toLight, view.toLight);
+  SetVec3(mesh_.lightColor, view.lightColor);
+  SetVec3(mesh_.ambient, view.ambient);
+  SetMat4(mesh_.view, view.view);
+  SetVec3(mesh_.fogColor, view.fogColor);
   const float range = view.fog.y - view.fog.x;
-  SetVec2(meshProgram_, "uFogScale", {1.0f / range, -view.fog.x / range});
+  SetVec2(mesh_.fogScale, {1.0f / range, -view.fog.x / range});
   for (size_t m = 0; m < groups_.size(); ++m) {
     for (size_t d = 0; d < groups_[m].size(); ++d) {
       for (size_t w = 0; w < 2; ++w) {
@@ -300,7 +306,8 @@ void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, Render
         if (instances.empty()) continue;
         Group& g = groups_[m][d][w];
         glBindVertexArray(g.vao);
-        Upload(g.instances, g.capacity, instances.data(), instances.size() * sizeof(MeshInstance));
+        StreamUpload(g.instances, g.capacity, instances.data(),
+                     instances.size() * sizeof(MeshInstance));
         glFrontFace(w == 0 ? GL_CCW : GL_CW);
         glDrawElementsInstanced(GL_TRIANGLES, meshes_[m][d].indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(instances.size()));
@@ -323,12 +330,12 @@ void GlScenePass::DrawShadows(const FrameView& view, const DrawList& list, Rende
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(shadowProgram_);
-  SetMat4(shadowProgram_, "uViewProjection", view.viewProjection);
-  SetVec3(shadowProgram_, "uCamera", view.cameraPosition);
-  SetVec2(shadowProgram_, "uFog", view.fog);
+  SetMat4(shadow_.viewProjection, view.viewProjection);
+  SetVec3(shadow_.camera, view.cameraPosition);
+  SetVec2(shadow_.fog, view.fog);
   glBindVertexArray(shadows_.vao);
-  Upload(shadows_.instances, shadows_.capacity, list.shadows.data(),
-         list.shadows.size() * sizeof(ShadowBlob));
+  StreamUpload(shadows_.instances, shadows_.capacity, list.shadows.data(),
+               list.shadows.size() * sizeof(ShadowBlob));
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.shadows.size()));
   ++stats.drawCalls;
   stats.shadowBlobs += static_cast<int>(list.shadows.size());

@@ -36,6 +36,16 @@ class GlScenePass {
   void DrawShadows(const FrameView& view, const DrawList& list, RenderStats& stats);
 
   uint32_t meshProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
+  // Uniform locations, looked up once.
+  struct {
+    int32_t viewProjection, toLight, lightColor, ambient, view, fogColor, fogScale;
+  } mesh_{};
+  struct {
+    int32_t inverseViewProjection, camera, top, horizon, bottom;
+  } sky_{};
+  struct {
+    int32_t viewProjection, camera, fog;
+  } shadow_{};
   uint32_t emptyVao_ = 0;
   // [mesh][detail], and the groups as in DrawList: [mesh][detail][winding].
   std::array<std::array<MeshBuffers, kMeshDetailCount>, kPrimitiveMeshCount> meshes_{};

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/device/gl_program.h"
+#include "platform/device/gl_stream.h"
 
 namespace platform {
 namespace {
@@ -61,6 +62,8 @@ void main() {
 
 GlUiPass::GlUiPass() {
   program_ = CompileProgram(kVertex, kFragment, "interface");
+  uniforms_ = {.pixels = glGetUniformLocation(program_, "uPixels"),
+               .atlas = glGetUniformLocation(program_, "uAtlas")};
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &instances_);
   glBindVertexArray(vao_);
@@ -90,17 +93,12 @@ void GlUiPass::Draw(glm::ivec2 pixels, uint32_t atlasTexture, const std::vector<
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
-  glUniform2f(glGetUniformLocation(program_, "uPixels"), static_cast<float>(pixels.x),
-              static_cast<float>(pixels.y));
+  glUniform2f(uniforms_.pixels, static_cast<float>(pixels.x), static_cast<float>(pixels.y));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
-  glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+  glUniform1i(uniforms_.atlas, 0);
   glBindVertexArray(vao_);
-  const size_t bytes = quads.size() * sizeof(UiQuad);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  if (bytes > capacity_) capacity_ = bytes * 3 / 2;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
+  StreamUpload(instances_, capacity_, quads.data(), quads.size() * sizeof(UiQuad));
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quads.size()));
   ++stats.drawCalls;
   stats.uiQuads += static_cast<int>(quads.size());

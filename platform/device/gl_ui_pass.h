@@ -23,6 +23,9 @@ class GlUiPass {
  private:
   uint32_t program_ = 0, vao_ = 0, instances_ = 0;
   size_t capacity_ = 0;
+  struct Uniforms {
+    int32_t pixels, atlas;
+  } uniforms_{};  // locations, looked up once
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/scene/content.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ void EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(EngineFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// A scene of `count` objects in rows under a few parents, each with a behaviour and a field.
-std::filesystem::path WriteScene(int count) {
+// A scene of `count` objects in rows under a few parents, each with a behaviour and a field,
+// written into `dir`.
+void WriteScene(const std::filesystem::path& dir, int count) {
   platform::Registry::Global().Add(Spinner::Describe());
-  const auto dir = std::filesystem::temp_directory_path() / "courier-bench-scene";
   std::filesystem::create_directories(dir / "templates");
   std::ofstream out(dir / "big.json");
   out << "{\"name\": \"Big\", \"objects\": [";
@@ -45,12 +46,13 @@ std::filesystem::path WriteScene(int count) {
     out << "]}";
   }
   out << "]}";
-  return dir;
 }
 
 // A retry: the scene file is parsed already and kept, so only the objects are built again.
 void ReloadFromParsedFile(benchmark::State& state) {
-  const auto dir = WriteScene(1000);
+  const courier::testing::TempDir folder;
+  const auto& dir = folder.path();
+  WriteScene(dir, 1000);
   auto content = platform::Content::FromScenes({dir / "big.json"}, dir / "templates");
   platform::World world;
   world.SetSceneHost(content.get());
@@ -60,7 +62,9 @@ void ReloadFromParsedFile(benchmark::State& state) {
 
 // First load: the file read and parsed, then instantiated.
 void FirstLoadIncludingParse(benchmark::State& state) {
-  const auto dir = WriteScene(1000);
+  const courier::testing::TempDir folder;
+  const auto& dir = folder.path();
+  WriteScene(dir, 1000);
   for (auto _ : state) {
     auto content = platform::Content::FromScenes({dir / "big.json"}, dir / "templates");
     platform::World world;

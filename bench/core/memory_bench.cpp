@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/runtime.h"
+#include "platform/core/errors.h"
+#include "tests/common/throwaway_game.h"
 
 namespace {
 
-std::filesystem::path WriteContent(int objects) {
-  const auto dir = std::filesystem::temp_directory_path() / "courier-bench-memory";
-  std::filesystem::remove_all(dir);
+// A content folder in `dir` with a scene of `objects` objects and two empty scenes.
+void WriteContent(const std::filesystem::path& dir, int objects) {
   std::filesystem::create_directories(dir / "scenes");
   std::filesystem::create_directories(dir / "templates");
   std::ofstream(dir / "game.json") << R"({"productName": "Bench"})";
@@ -29,7 +29,6 @@ std::filesystem::path WriteContent(int objects) {
         << "{\"type\": \"Volume\", \"isTrigger\": " << (i % 10 == 0 ? "true" : "false") << "}]}";
   }
   out << "]}";
-  return dir;
 }
 
 long PeakResidentKiB() {
@@ -41,21 +40,16 @@ long PeakResidentKiB() {
 }  // namespace
 
 int main() {
-  const auto dir = WriteContent(1000);
-  courier::RuntimeOptions options;
-  options.storeFile = dir / "store.db";
-  std::string error, notice;
-  auto runtime = courier::Runtime::Create(options, error, notice);
-  if (!runtime) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  const auto game =
+      courier::testing::ThrowawayGame::Create(courier::testing::ThrowawayGame::Content::None);
+  if (!game) return 1;  // what failed is in the error report
+  const auto dir = game->folder() / "content";
+  WriteContent(dir, 1000);
   platform::Problems problems;
   auto content = platform::Content::Open(dir, problems);
-  if (!problems.empty()) {
-    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
-    return 1;
-  }
+  for (const auto& p : problems) platform::ReportError(p.ToString());
+  if (!problems.empty()) return 1;
+  courier::Runtime* runtime = &game->runtime();
   runtime->UseContent(std::move(content));
   runtime->world().LoadSceneNow(0);
   for (int frame = 0; frame < 600; ++frame) runtime->world().Step(1.0 / 60);

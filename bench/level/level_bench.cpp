@@ -3,21 +3,17 @@
 // from the button press to the first frame of the reloaded level.
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "app/autoplay.h"
-#include "app/content_loading.h"
-#include "app/runtime.h"
 #include "game/flow/in_game_ui.h"
 #include "platform/media/button.h"
-#include "platform/scene/content.h"
+#include "tests/common/throwaway_game.h"
 
 namespace {
 
@@ -30,25 +26,9 @@ using Clock = std::chrono::steady_clock;
 // The assembled game on a throwaway store, with the game's content and, if asked, the autoplay
 // at the pointer.
 struct Game {
-  explicit Game(bool withAutoplay) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("courier-bench-level-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::remove(dir / "store.db");
-    std::string error, notice;
-    courier::RuntimeOptions options;
-    options.storeFile = dir / "store.db";
-    runtime = courier::Runtime::Create(options, error, notice);
-    if (!runtime) {
-      std::fprintf(stderr, "no store: %s\n", error.c_str());
-      std::exit(1);
-    }
-    platform::Problems problems;
-    auto content =
-        courier::OpenGameContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
-    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
-    if (!problems.empty()) std::exit(1);
-    runtime->UseContent(std::move(content));
+  explicit Game(bool withAutoplay) : game(courier::testing::ThrowawayGame::Create()) {
+    if (!game) std::exit(1);  // what failed is in the error report
+    runtime = &game->runtime();
     world().log().SetSink([](std::string_view) {});
     if (!withAutoplay) return;
     autoplay = std::make_unique<courier::Autoplay>(world());
@@ -58,7 +38,8 @@ struct Game {
   platform::World& world() { return runtime->world(); }
   [[nodiscard]] bool Done() const { return autoplay && autoplay->finished(); }
 
-  std::unique_ptr<courier::Runtime> runtime;
+  std::unique_ptr<courier::testing::ThrowawayGame> game;
+  courier::Runtime* runtime = nullptr;
   std::unique_ptr<courier::Autoplay> autoplay;
   platform::Hook driving;
 };

@@ -3,18 +3,13 @@
 // and finished. When the run ends the level is loaded again, outside the timing.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <algorithm>
 #include <memory>
-#include <string>
 
 #include "app/autoplay.h"
-#include "app/content_loading.h"
-#include "app/runtime.h"
 #include "platform/device/offscreen_renderer.h"
-#include "platform/scene/content.h"
+#include "tests/common/throwaway_game.h"
 
 namespace {
 
@@ -22,27 +17,12 @@ constexpr int kReferenceLevel = 1;
 
 void BM_RenderReferenceLevel(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("courier-bench-render-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::remove(dir / "store.db");
-  std::string error, notice;
-  courier::RuntimeOptions options;
-  options.storeFile = dir / "store.db";
-  auto runtime = courier::Runtime::Create(options, error, notice);
-  if (!runtime) {
-    state.SkipWithError(("no store: " + error).c_str());
+  const auto game = courier::testing::ThrowawayGame::Create();
+  if (!game) {
+    state.SkipWithError("the game does not start; its errors are above");
     return;
   }
-  platform::Problems problems;
-  auto content =
-      courier::OpenGameContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
-  if (!problems.empty()) {
-    state.SkipWithError(problems.front().ToString().c_str());
-    return;
-  }
-  runtime->UseContent(std::move(content));
-  platform::World& world = runtime->world();
+  platform::World& world = game->world();
   world.log().SetSink([](std::string_view) {});
   courier::Autoplay autoplay(world);
   const platform::Hook driving =
@@ -77,8 +57,6 @@ void BM_RenderReferenceLevel(benchmark::State& state) {
   state.counters["maxTriangles"] = maxTriangles;
   state.counters["objects"] = objects;
   state.counters["instances"] = recorder->stats().meshInstances;
-  recorder.reset();
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RenderReferenceLevel)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 

@@ -13,31 +13,22 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/classes.h"
-#include "app/content_loading.h"
-#include "app/runtime.h"
 #include "platform/device/offscreen_renderer.h"
+#include "tests/common/throwaway_game.h"
 
 namespace {
 
 constexpr int kSamples = 7;
 
 // Returns the milliseconds to the first (drawn) frame of scene 1, or a negative number.
-double StartOnce(const std::filesystem::path& store, bool draw) {
+double StartOnce(bool draw) {
   const auto start = std::chrono::steady_clock::now();
-  courier::RegisterClasses();  // the content is checked against the registered classes
-  auto content = courier::OpenCheckedContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
-  if (!content) return -1;
-  courier::RuntimeOptions options;
-  options.storeFile = store;
-  std::string error, notice;
-  auto runtime = courier::Runtime::Create(options, error, notice);
-  if (!runtime) return -1;
-  runtime->UseContent(std::move(content));
+  const auto game = courier::testing::ThrowawayGame::Create();
+  if (!game) return -1;
   platform::OffscreenOptions o;
-  auto recorder = draw ? platform::AttachOffscreenRenderer(runtime->world(), o) : nullptr;
+  auto recorder = draw ? platform::AttachOffscreenRenderer(game->world(), o) : nullptr;
   if (draw && !recorder) return -1;
-  platform::World& world = runtime->world();
+  platform::World& world = game->world();
   world.LoadSceneNow(0);
   // The loader hands over to the level in its first frame; the level draws in the next.
   while (world.activeSceneIndex() != 1 && world.frameCount() < 10) world.Step(1.0 / 60);
@@ -48,13 +39,13 @@ double StartOnce(const std::filesystem::path& store, bool draw) {
 }
 
 // A fresh child process per sample; the milliseconds, or a negative number.
-double Sample(const std::filesystem::path& store, bool draw) {
+double Sample(bool draw) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return -1;
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    const double ms = StartOnce(store, draw);
+    const double ms = StartOnce(draw);
     (void)!write(pipeEnds[1], &ms, sizeof ms);
     _exit(0);
   }
@@ -66,11 +57,11 @@ double Sample(const std::filesystem::path& store, bool draw) {
   return ms;
 }
 
-bool Report(const char* kind, const std::filesystem::path& dir, bool draw) {
-  std::filesystem::remove_all(dir / "cache");
+bool Report(const char* kind, const std::filesystem::path& cache, bool draw) {
+  std::filesystem::remove_all(cache);
   std::vector<double> samples;
   for (int i = 0; i < kSamples; ++i) {
-    const double ms = Sample(dir / ("store-" + std::to_string(i) + ".db"), draw);
+    const double ms = Sample(draw);
     if (ms < 0) {
       std::fprintf(stderr, "%s, sample %d: the game did not reach its first level frame\n", kind,
                    i);
@@ -93,11 +84,9 @@ bool Report(const char* kind, const std::filesystem::path& dir, bool draw) {
 int main() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("LP_NUM_THREADS", "2", 0);
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("courier-bench-startup-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-  const bool ok = Report("drawn offscreen", dir, true) && Report("headless", dir, false);
-  std::filesystem::remove_all(dir);
+  const courier::testing::TempDir dir;
+  const std::filesystem::path cache = dir.path() / "cache";
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  const bool ok = Report("drawn offscreen", cache, true) && Report("headless", cache, false);
   return ok ? 0 : 1;
 }

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "platform/store/sqlite_store.h"
+#include "tests/common/temp_dir.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ constexpr int kKeys = 1000;  // about what a long-played save holds
 class BenchStore {
  public:
   BenchStore() {
-    std::string pattern = (fs::temp_directory_path() / "courier-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    dir_ = pattern;
-    store_ = std::make_unique<platform::SqliteStore>(dir_ / "store.db");
+    store_ = std::make_unique<platform::SqliteStore>(dir_.path() / "store.db");
     for (int i = 0; i < kKeys; ++i) {
       keys_.push_back("progress/level-" + std::to_string(i) + "/best");
       store_->SetInt(keys_.back(), i);
@@ -30,16 +27,12 @@ class BenchStore {
   }
   BenchStore(const BenchStore&) = delete;
   BenchStore& operator=(const BenchStore&) = delete;
-  ~BenchStore() {
-    store_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  ~BenchStore() = default;
   platform::SqliteStore& store() { return *store_; }
   const std::string& key(size_t i) const { return keys_[i % keys_.size()]; }
 
  private:
-  fs::path dir_;
+  courier::testing::TempDir dir_;  // first, so the store closes before the folder goes
   std::unique_ptr<platform::SqliteStore> store_;
   std::vector<std::string> keys_;
 };
@@ -90,22 +83,15 @@ void BM_All1000Keys(benchmark::State& state) {
 class ClosedStore {
  public:
   explicit ClosedStore(int64_t keys) {
-    std::string pattern = (fs::temp_directory_path() / "courier-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    dir_ = pattern;
     platform::SqliteStore store(file());
     for (int64_t i = 0; i < keys; ++i) store.SetInt("Level" + std::to_string(i) + "Cleared", 1);
   }
   ClosedStore(const ClosedStore&) = delete;
   ClosedStore& operator=(const ClosedStore&) = delete;
-  ~ClosedStore() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path file() const { return dir_ / "store.db"; }
+  fs::path file() const { return dir_.path() / "store.db"; }
 
  private:
-  fs::path dir_;
+  courier::testing::TempDir dir_;
 };
 
 // The whole open of a store as the game does it at start-up, the full integrity check included.

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/content_loading.h"
 #include "app/dump.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
@@ -22,7 +21,7 @@
 #include "platform/media/canvas_layout.h"
 #include "platform/media/screen.h"
 #include "platform/store/sqlite_store.h"
-#include "tests/common/temp_dir.h"
+#include "tests/common/throwaway_game.h"
 
 namespace courier {
 namespace {
@@ -36,34 +35,23 @@ glm::vec2 WindowPointOf(const platform::Object& button) {
   return {r.center().x * scale, kWindow.y - r.center().y * scale};
 }
 
-// The game on its shipped content, the loader scene loaded; null (with a failure) when it cannot
-// start.
-std::unique_ptr<Runtime> StartOnTheGamesContent(const RuntimeOptions& options) {
-  std::string error, notice;
-  auto runtime = Runtime::Create(options, error, notice);
-  if (!runtime) {
-    ADD_FAILURE() << error;
+// The game on its shipped content and a throwaway store, the loader scene loaded; null (with a
+// failure) when it cannot start.
+std::unique_ptr<testing::ThrowawayGame> StartOnTheGamesContent(const RuntimeOptions& options = {}) {
+  auto game = testing::ThrowawayGame::Create(testing::ThrowawayGame::Content::Shipped, options);
+  if (!game) {
+    ADD_FAILURE() << "the game does not start; its errors are above";
     return nullptr;
   }
-  platform::Problems problems;
-  runtime->UseContent(
-      courier::OpenGameContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems));
-  if (!problems.empty()) {
-    ADD_FAILURE() << problems.front().ToString();
-    return nullptr;
-  }
-  runtime->world().LoadSceneNow(0);
-  return runtime;
+  game->world().LoadSceneNow(0);
+  return game;
 }
 
 TEST(Window, DriveUntilAParcelIsPickedUpThenRetryAfterTheCrashThenClose) {
-  const courier::testing::TempDir folder;
-  const std::filesystem::path& dir = folder.path();
-  RuntimeOptions options;
-  options.storeFile = dir / "store.db";
-  auto runtime = StartOnTheGamesContent(options);
-  ASSERT_NE(runtime, nullptr);
-  platform::World& world = runtime->world();
+  const auto game = StartOnTheGamesContent();
+  ASSERT_NE(game, nullptr);
+  const std::filesystem::path& dir = game->folder();
+  platform::World& world = game->world();
 
   enum class Step { WaitForLevel, Driving, Crashed, Retried, Closing };
   Step step = Step::WaitForLevel;
@@ -116,9 +104,9 @@ TEST(Window, DriveUntilAParcelIsPickedUpThenRetryAfterTheCrashThenClose) {
   EXPECT_EQ(world.activeSceneIndex(), 1) << "retry reloaded the same level";
 
   // Everything written while the window was open is in the file.
-  const auto written = runtime->store().All();
-  runtime.reset();
-  platform::OpenStoreResult reopened = platform::OpenStore(options.storeFile);
+  const auto written = game->runtime().store().All();
+  game->Close();
+  platform::OpenStoreResult reopened = platform::OpenStore(game->storeFile());
   ASSERT_NE(reopened.store, nullptr) << reopened.message;
   EXPECT_FALSE(written.empty());
   EXPECT_EQ(reopened.store->All(), written);
@@ -133,14 +121,12 @@ std::string ReadFile(const std::filesystem::path& file) {
 // What the player does in the window, recorded, replays headless on the same step to the same
 // state: the hold, the crash, the retry click, a secondary press and a key.
 TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
-  const courier::testing::TempDir folder;
-  const std::filesystem::path& dir = folder.path();
   RuntimeOptions options;
-  options.storeFile = dir / "window.db";
   options.seed = 7;
-  auto runtime = StartOnTheGamesContent(options);
-  ASSERT_NE(runtime, nullptr);
-  platform::World& world = runtime->world();
+  const auto game = StartOnTheGamesContent(options);
+  ASSERT_NE(game, nullptr);
+  const std::filesystem::path& dir = game->folder();
+  platform::World& world = game->world();
   std::string error;
 
   platform::WindowOptions wo;
@@ -149,7 +135,8 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   wo.quitAfterSeconds = 120;  // a safety net only
   InputScript none;
   InputRecorder recorder;
-  const platform::Hook replaying = AttachWindowInput(*runtime, none, &recorder, 1.0 / 60, wo);
+  const platform::Hook replaying =
+      AttachWindowInput(game->runtime(), none, &recorder, 1.0 / 60, wo);
   int64_t steps = 0;
   const platform::Hook counting =
       world.AddSystem(platform::Stage::Input, [&steps](platform::World&) { ++steps; });
@@ -202,7 +189,7 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   const auto script = dir / "recorded.txt";
   ASSERT_TRUE(recorder.Save(script, error)) << error;
   const auto windowDump = dir / "window.json";
-  ASSERT_TRUE(WriteDump(windowDump, world, runtime->store(), error)) << error;
+  ASSERT_TRUE(WriteDump(windowDump, world, game->runtime().store(), error)) << error;
   const auto replayDump = dir / "replay.json";
   const std::string cmd = std::string(COURIER_BINARY_DIR) + "/bin/courier --headless --seed 7" +
                           " --frames " + std::to_string(steps) + " --input " + script.string() +

@@ -10,26 +10,16 @@ std::filesystem::path FixturePath(std::string_view relative) {
   return std::filesystem::path(COURIER_SOURCE_DIR) / "tests" / "scenes" / relative;
 }
 
-GameFixture::GameFixture() {
-  std::string error, notice;
-  RuntimeOptions options;
-  options.storeFile = dir_.path() / "store.db";
-  runtime_ = Runtime::Create(options, error, notice);
-  if (!runtime_) Fail("no store: " + error);
+GameFixture::GameFixture() : game_(ThrowawayGame::Create(ThrowawayGame::Content::None)) {
+  if (!game_) Fail("the game does not start on a throwaway store");
   world().log().SetSink([this](std::string_view line) { log_.emplace_back(line); });
 }
 
-// The runtime goes first (it is declared after the folder), closing the store before the
-// folder is removed.
 GameFixture::~GameFixture() = default;
 
 void GameFixture::Fail(const std::string& why) {
   ADD_FAILURE() << why;
   throw std::runtime_error(why);
-}
-
-std::filesystem::path GameFixture::storeFile() const {
-  return dir_.path() / "store.db";
 }
 
 void GameFixture::UseScenes(const std::vector<std::string>& files) {
@@ -39,7 +29,7 @@ void GameFixture::UseScenes(const std::vector<std::string>& files) {
   platform::Problems problems = content->CheckAll();
   for (const auto& p : problems) ADD_FAILURE() << p.ToString();
   if (!problems.empty()) Fail("the fixture scenes have problems");
-  runtime_->UseContent(std::move(content));
+  runtime().UseContent(std::move(content));
 }
 
 void GameFixture::UseContent(const std::filesystem::path& folder) {
@@ -47,7 +37,7 @@ void GameFixture::UseContent(const std::filesystem::path& folder) {
   auto content = OpenGameContent(folder, problems);
   for (const auto& p : problems) ADD_FAILURE() << p.ToString();
   if (!problems.empty()) Fail("the content has problems");
-  runtime_->UseContent(std::move(content));
+  runtime().UseContent(std::move(content));
 }
 
 void GameFixture::Load(int index) {
@@ -66,15 +56,15 @@ void GameFixture::StepSeconds(double seconds) {
 }
 
 void GameFixture::Hold(bool held) {
-  runtime_->input().SetPrimaryHeld(held);
+  runtime().input().SetPrimaryHeld(held);
 }
 
 void GameFixture::PressSecondary() {
-  runtime_->QueuePress([](platform::Input& in) { in.PressSecondary(); });
+  runtime().QueuePress([](platform::Input& in) { in.PressSecondary(); });
 }
 
 void GameFixture::PressKey(platform::Key key) {
-  runtime_->QueuePress([key](platform::Input& in) { in.PressKey(key); });
+  runtime().QueuePress([key](platform::Input& in) { in.PressKey(key); });
 }
 
 platform::Object& GameFixture::At(std::string_view path) {

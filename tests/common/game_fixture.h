@@ -7,13 +7,13 @@
 
 #include "app/runtime.h"
 #include "platform/core/world.h"
-#include "tests/common/temp_dir.h"
+#include "tests/common/throwaway_game.h"
 
 namespace courier::testing {
 
 // The whole headless game for behaviour tests: the real World with physics, tweens, input,
-// recording audio and screen, a store in a fresh temporary file, and a content of fixture
-// scenes. Time is the fixed step of 1/60 s.
+// recording audio and screen, a throwaway store (ThrowawayGame), and a content of fixture
+// scenes or a real content folder. Time is the fixed step of 1/60 s.
 class GameFixture {
  public:
   GameFixture();
@@ -48,18 +48,17 @@ class GameFixture {
   [[nodiscard]] const std::vector<std::string>& log() const { return log_; }
   [[nodiscard]] int LogCount(std::string_view line) const;
   void ClearLog() { log_.clear(); }
-  [[nodiscard]] std::filesystem::path storeFile() const;
+  [[nodiscard]] std::filesystem::path storeFile() const { return game_->storeFile(); }
 
-  platform::World& world() { return runtime_->world(); }
-  platform::Store& store() { return runtime_->store(); }
-  platform::RecordingAudio& audio() { return runtime_->audio(); }
-  platform::RecordingScreen& screen() { return runtime_->screen(); }
-  Runtime& runtime() { return *runtime_; }
+  platform::World& world() { return game_->world(); }
+  platform::Store& store() { return runtime().store(); }
+  platform::RecordingAudio& audio() { return runtime().audio(); }
+  platform::RecordingScreen& screen() { return runtime().screen(); }
+  Runtime& runtime() { return game_->runtime(); }
 
  private:
   static void Fail(const std::string& why);
-  TempDir dir_;
-  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<ThrowawayGame> game_;
   std::vector<std::string> log_;
 };
 

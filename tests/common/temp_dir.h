@@ -1,21 +1,22 @@
 #pragma once
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace courier::testing {
 
-// A fresh directory per test (mkdtemp, so parallel test programs never share one), removed
-// afterwards.
+// A fresh directory per test or benchmark (mkdtemp, so parallel programs never share one),
+// removed afterwards with everything in it. Free of the test framework, so benchmarks use it
+// too; a folder that cannot be made throws.
 class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "courier-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
   }
   TempDir(const TempDir&) = delete;
@@ -43,10 +44,11 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Throws when the file cannot be written.
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << "cannot write " << file;
+  if (!out.good()) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace courier::testing

@@ -1,6 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/input_script.h"
+#include "platform/core/errors.h"
+#include "tests/common/game_fixture.h"
 
 namespace courier {
 namespace {
@@ -51,6 +54,36 @@ TEST(InputScript, ReportsEveryBadLineWithFileAndLine) {
     EXPECT_FALSE(s.Parse(std::string("0 down\n") + c.line + "\n", "bad.txt", errors)) << c.line;
     ASSERT_EQ(errors.size(), 1u) << c.line;
     EXPECT_EQ(errors[0], std::string("bad.txt:2: ") + c.error);
+  }
+}
+
+TEST(InputScript, EventThatFindsNoTargetIsReportedWithFileAndLineAndTheRunGoesOn) {
+  struct Case {
+    const char* line;
+    const char* error;  // empty: none
+  };
+  const Case cases[] = {
+      {"0 click Nowhere", "play.txt:1: no object at \"Nowhere\""},
+      {"0 click Canvas/CashLabel", "play.txt:1: \"Canvas/CashLabel\" has no Button"},
+      {"0 call Selector Vanish", "play.txt:1: no operation \"Vanish\" on \"Selector\""},
+      {"0 click Canvas/Next", ""},
+  };
+  for (const Case& c : cases) {
+    testing::GameFixture game;
+    game.UseScenes({"economy/skins.json"});
+    game.Load(0);
+    game.Step();
+    InputScript s;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(s.Parse(std::string(c.line) + "\n1 down\n", "play.txt", errors)) << c.line;
+    const platform::ErrorCapture reported;
+    s.Apply(game.world(), game.runtime().input(), 1.0);
+    EXPECT_TRUE(game.runtime().input().primaryHeld()) << c.line << ": the next event still runs";
+    if (*c.error) {
+      EXPECT_THAT(reported.lines(), ::testing::ElementsAre(c.error)) << c.line;
+    } else {
+      EXPECT_TRUE(reported.lines().empty()) << c.line;
+    }
   }
 }
 

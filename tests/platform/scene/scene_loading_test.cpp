@@ -166,8 +166,8 @@ TEST(SceneLoading, ReportsEveryProblemWithFileAndPath) {
 }
 
 TEST(SceneLoading, ContentFolderReadsItsSettingsAndReportsABrokenScene) {
-  const auto dir = std::filesystem::temp_directory_path() / "courier_scene_list_test";
-  std::filesystem::remove_all(dir);
+  const courier::testing::TempDir folder;
+  const std::filesystem::path& dir = folder.path();
   std::filesystem::create_directories(dir / "scenes");
   auto write = [&](const std::string& rel, const std::string& text) {
     std::ofstream(dir / rel) << text;
@@ -183,7 +183,6 @@ TEST(SceneLoading, ContentFolderReadsItsSettingsAndReportsABrokenScene) {
       << problems[0].ToString();
   EXPECT_EQ(content->settings().productName, "Test");
   EXPECT_EQ(content->sceneCount(), 2);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SceneLoading, AFolderInTheSceneListIsReportedAsAFolder) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <glm/geometric.hpp>
 
 #include "platform/core/world.h"
@@ -101,6 +103,23 @@ TEST_F(TweensTest, SecondMoveReplacesTheFirstFromWhereTheObjectIsNow) {
       << "starts from where the first tween left it";
   Step(29);
   EXPECT_EQ(parcel.node().position(), kTarget);
+}
+
+TEST(TweensLifetime, GoneTweensStopMovingAndMayOutliveTheirWorld) {
+  World world;
+  Object& parcel = world.CreateObject("Parcel");
+  {
+    Tweens early(world);
+    early.MoveTo(parcel, kTarget, 1.0f);
+  }
+  EXPECT_EQ(world.Find<Tweens>(), nullptr);
+  world.Step(kStep);
+  EXPECT_EQ(parcel.node().position(), glm::vec3(0.0f)) << "a gone service moves nothing";
+
+  auto shortLived = std::make_unique<World>();
+  Tweens late(*shortLived);
+  late.MoveTo(shortLived->CreateObject("Coin"), kTarget, 1.0f);
+  shortLived.reset();  // `late` goes after its World, at the end of the test
 }
 
 }  // namespace

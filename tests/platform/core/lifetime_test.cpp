@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/core/errors.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -75,9 +79,12 @@ TEST(LiveInstance, LoadRequestOutsideTheListLoadsSceneZero) {
   TwoScenes host;
   world.SetSceneHost(&host);
   world.LoadSceneNow(1);
+  const ErrorCapture errors;
   world.RequestSceneLoad(7);
   world.Step(1.0 / 60);
   EXPECT_EQ(world.activeSceneIndex(), 0);
+  EXPECT_EQ(errors.lines(),
+            std::vector<std::string>{"scene 7 is not in the scene list; loading the loader scene"});
 }
 
 // A freeze belongs to the scene that froze it: the frozen scene stays frozen, the next one runs.

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/errors.h"
 #include "platform/core/registry.h"
 #include "platform/scene/content.h"
+#include "platform/scene/scene_link.h"
 #include "tests/common/temp_dir.h"
 
 namespace platform {
@@ -242,6 +244,17 @@ TEST(SceneLoading, GameSettingsFontMustBeAFileInsideTheContentFolder) {
               std::string::npos)
         << problems[0].ToString();
   }
+}
+
+TEST(SceneLink, OpeningAnUnknownSceneIsReportedWithTheObjectAndLoadsNothing) {
+  World world;
+  Object& header = world.CreateObject("Header");
+  SceneLink& link = world.CreateObject("Shop", &header).Add<SceneLink>();
+  link.scene = "Nowhere";
+  const ErrorCapture errors;
+  link.Open();
+  EXPECT_FALSE(world.sceneLoadPending());
+  EXPECT_EQ(errors.lines(), std::vector<std::string>{"Header/Shop: no scene named \"Nowhere\""});
 }
 
 }  // namespace

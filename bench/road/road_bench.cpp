@@ -21,12 +21,11 @@
 #include <vector>
 
 #include "app/autoplay.h"
-#include "app/classes.h"
 #include "app/content_loading.h"
-#include "app/runtime.h"
 #include "bench/road/road_level.h"
 #include "game/flow/in_game_ui.h"
 #include "platform/media/button.h"
+#include "tests/common/throwaway_game.h"
 
 namespace {
 
@@ -50,17 +49,15 @@ double Median(std::vector<double> v) {
 // One sample at one scale; prints "key=value" pairs on one line.
 int Sample(const std::filesystem::path& content) {
   const auto start = Clock::now();
-  courier::RegisterClasses();
+  courier::RuntimeOptions options;
+  options.seed = 1;
+  const auto game = courier::testing::ThrowawayGame::Create(
+      courier::testing::ThrowawayGame::Content::None, options);
+  if (!game) return 1;
   auto checked = courier::OpenCheckedContent(content);
   if (!checked) return 1;
-  courier::RuntimeOptions options;
-  options.storeFile = content.parent_path() / (content.filename().string() + ".db");
-  options.seed = 1;
-  std::string error, notice;
-  auto runtime = courier::Runtime::Create(options, error, notice);
-  if (!runtime) return 1;
-  runtime->UseContent(std::move(checked));
-  platform::World& world = runtime->world();
+  game->runtime().UseContent(std::move(checked));
+  platform::World& world = game->world();
   world.log().SetSink([](std::string_view) {});
   courier::Autoplay autoplay(world);
   Clock::duration driver{};
@@ -139,8 +136,8 @@ struct Figure {
 };
 
 int All(const char* self, int repeats) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("courier-bench-road-" + std::to_string(::getpid()));
+  const courier::testing::TempDir folder;
+  const std::filesystem::path& dir = folder.path();
   std::map<int, std::map<std::string, Figure>> figures;
   for (const int scale : kScales) {
     courier::bench::WriteRoadContent(courier::DefaultContentFolder(), dir / std::to_string(scale),
@@ -164,7 +161,6 @@ int All(const char* self, int repeats) {
       std::fprintf(stderr, "%dx, run %d: %s", scale, r + 1, line.data());
     }
   }
-  std::filesystem::remove_all(dir);
   std::printf("| scale | objects | start ms | frame us | retry ms | peak MiB |\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const int scale : kScales) {

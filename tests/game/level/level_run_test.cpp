@@ -1,12 +1,15 @@
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
 #include "game/flow/in_game_ui.h"
@@ -160,6 +163,76 @@ TEST(Levels, EveryLevelOfTheContentCompletesWithAutoplay) {
     EXPECT_EQ(run.game.LogCount("paper deliver"), points);
   }
 }
+
+
+// Every level of the scene list, as players meet them: one good run and one careless run each.
+constexpr double kGoodRunShortest = 30.0;
+constexpr double kGoodRunLongest = 90.0;
+
+std::vector<int> LevelIndices() {
+  std::ifstream in(ContentFolder() / "scenes.json");
+  const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+  std::vector<int> levels;
+  if (list.is_object() && list.contains("scenes") && list["scenes"].is_array()) {
+    for (int i = 1; i < static_cast<int>(list["scenes"].size()); ++i) levels.push_back(i);
+  }
+  return levels;
+}
+
+// Seconds of play until the autoplay's run shows its result panel; negative when it failed or
+// did not finish. Kept per level, so a level's neighbour is run once in a process.
+double AutoplayFinish(int level) {
+  static std::map<int, double> finish;
+  if (auto it = finish.find(level); it != finish.end()) return it->second;
+  LevelSession run;
+  run.Open(level, true);
+  int frames = 0;
+  const bool ended = run.StepUntil([&] { return ++frames, run.Completed() || run.Failed(); });
+  const double seconds = ended && run.Completed() ? (frames - 1) / 60.0 : -1.0;
+  return finish[level] = seconds;
+}
+
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, AutoplayDeliversEverywhereAndCompletesInAGoodPlayersTime) {
+  LevelSession run;
+  run.Open(GetParam(), true);
+  const int points = run.DeliveryPoints();
+  EXPECT_GE(points, 1);
+  EXPECT_LE(points, 10);
+  int frames = 0;
+  ASSERT_TRUE(run.StepUntil([&] { return ++frames, run.Completed() || run.Failed(); }));
+  ASSERT_TRUE(run.Completed()) << "failed at " << (frames - 1) / 60.0 << " s";
+  EXPECT_EQ(run.game.LogCount("paper deliver"), points);
+  EXPECT_EQ(run.game.LogCount("Level Success"), 1);
+  const double seconds = (frames - 1) / 60.0;
+  EXPECT_GE(seconds, kGoodRunShortest);
+  EXPECT_LE(seconds, kGoodRunLongest);
+}
+
+TEST_P(EveryLevel, HeldDownFromTheStartFailsBeforeAGoodRunWouldEnd) {
+  LevelSession run;
+  run.Open(GetParam(), false);
+  run.game.Hold(true);
+  ASSERT_TRUE(run.StepUntil([&] { return run.Failed() || run.Completed(); }, kGoodRunLongest));
+  EXPECT_TRUE(run.Failed());
+  EXPECT_FALSE(run.Completed());
+}
+
+TEST_P(EveryLevel, TakesNoLessTimeThanTheLevelBefore) {
+  const int level = GetParam();
+  if (level == 1) GTEST_SKIP() << "the first level has none before it";
+  const double before = AutoplayFinish(level - 1);
+  const double now = AutoplayFinish(level);
+  ASSERT_GT(before, 0.0) << "level " << level - 1 << " did not complete";
+  ASSERT_GT(now, 0.0) << "level " << level << " did not complete";
+  EXPECT_GE(now, before) << "level " << level << " is quicker than level " << level - 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneList, EveryLevel, ::testing::ValuesIn(LevelIndices()),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace courier::testing

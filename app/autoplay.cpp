@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "app/outcome.h"
 #include "game/control/game_manager.h"
 #include "game/flow/in_game_ui.h"
 #include "game/run/vehicle.h"
@@ -120,14 +121,8 @@ void Autoplay::Decide() {
 }
 
 bool Autoplay::finished() const {
-  const game::GameManager* gm = game::GameManager::instance.get();
-  if (!gm) return true;
-  const game::InGameUI* ui = game::InGameUI::instance.get();
-  if (!ui) return false;
-  const auto shows = [](const platform::Ref<platform::Object>& panel) {
-    return panel && panel->activeSelf();
-  };
-  return shows(ui->levelCompletePanel) || shows(ui->levelFailedPanel);
+  if (!game::GameManager::instance.get()) return true;
+  return CurrentResult() != LevelResult::Playing;
 }
 
 bool Autoplay::WantsToDrive() {

@@ -11,6 +11,7 @@
 #include "app/dump.h"
 #include "app/input_script.h"
 #include "app/offscreen.h"
+#include "app/outcome.h"
 #include "app/runtime.h"
 #include "platform/core/errors.h"
 #include "platform/store/sqlite_store.h"
@@ -19,7 +20,7 @@ namespace courier {
 namespace {
 
 // Without --seconds or --frames a run stops once it would wait for input forever; this caps a
-// run that never settles (traffic keeps moving, for instance).
+// run that never settles (traffic keeps moving, for instance). The README names it.
 constexpr double kLongestRunSeconds = 600.0;
 
 // Nothing is left to happen without a player: the script is done, no scene is about to load,
@@ -110,9 +111,11 @@ int RunHeadless(const HeadlessOptions& options) {
                             ? std::max<int64_t>(1, std::llround(*options.seconds * options.fps))
                             : static_cast<int64_t>(kLongestRunSeconds * options.fps);
   const bool untilIdle = !options.frames && !options.seconds;
+  OutcomeWatch outcome(world);
   try {
     for (; frame < limit; ++frame) {
       world.Step(step);
+      outcome.AfterFrame(static_cast<double>(frame + 1) * step);
       if (untilIdle && WouldWaitForever(*rt, script, autoplay.get())) {
         ++frame;
         break;
@@ -124,11 +127,13 @@ int RunHeadless(const HeadlessOptions& options) {
     return 1;
   }
   std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", outcome.Line(static_cast<double>(frame) * step).c_str());
   if (!options.dump.empty() && !WriteDump(options.dump, world, rt->store(), error)) {
     platform::ReportError(error);
     return 1;
   }
-  return 0;
+  // A driver that could not finish the level is a failed run for scripts and CI.
+  return options.autoplay && outcome.result() != LevelResult::Complete ? 1 : 0;
 }
 
 }  // namespace courier

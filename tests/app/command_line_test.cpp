@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,43 @@ TEST(Headless, SpaceOrEnterHeldDrivesLikeThePointer) {
   EXPECT_NE(DumpedPosition(ReadFile(Temp("hold_none.json")), "VehicleRig"), pointer)
       << "another key does not drive";
 }
+
+// The closing line names the scene, the result and when; a run the autoplay could not finish
+// exits with 1.
+struct OutcomeCase {
+  const char* args;
+  const char* lastLine;  // a regular expression for the whole last line of the output
+  int status;
+};
+
+class HeadlessOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(HeadlessOutcome, EndsWithOneLineOnTheResult) {
+  const auto hold = Temp("outcome_hold.txt");
+  std::ofstream(hold) << "0 down\n";
+  std::string args = GetParam().args;
+  if (const size_t at = args.find("HOLD"); at != std::string::npos) {
+    args.replace(at, 4, hold.string());
+  }
+  const Result r = Courier("--headless " + args + " --store " + Temp("outcome.db").string());
+  EXPECT_EQ(r.status, GetParam().status) << r.out;
+  const size_t start = r.out.rfind('\n', r.out.size() - 2);
+  const std::string last = r.out.substr(start == std::string::npos ? 0 : start + 1);
+  EXPECT_TRUE(std::regex_match(last, std::regex(std::string(GetParam().lastLine) + "\n")))
+      << last;
+  EXPECT_EQ(r.out.find("scene "), r.out.rfind("scene ")) << "one closing line only\n" << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, HeadlessOutcome,
+    ::testing::Values(
+        OutcomeCase{"--scene 1 --autoplay", R"(scene 1 "1": complete at \d+(\.\d\d?)? s)", 0},
+        OutcomeCase{"--scene 2 --input HOLD", R"(scene 2 "2": failed at \d+(\.\d\d?)? s)", 0},
+        OutcomeCase{"--scene 2 --input HOLD --seconds 30",
+                    R"(scene 2 "2": failed at \d+(\.\d\d?)? s)", 0},
+        OutcomeCase{"--scene 3 --autoplay --seconds 5", R"(scene 3 "3": not finished after 5 s)",
+                    1},
+        OutcomeCase{"--scene 3 --frames 90", R"(scene 3 "3": not finished after 1.5 s)", 0}));
 
 TEST(Headless, CorruptStoreIsSetAsideAndTheGameRunsOnAFreshOne) {
   const auto store = Temp("corrupt.db");

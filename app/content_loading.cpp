@@ -5,6 +5,7 @@
 
 #include "app/check_record.h"
 #include "app/install_layout.h"
+#include "app/level_rules.h"
 #include "app/quoted_text.h"
 #include "app/user_folders.h"
 #include "game/flow/level_sequence_rule.h"
@@ -35,7 +36,10 @@ std::unique_ptr<platform::Content> OpenGameContent(const std::filesystem::path& 
   const bool listRead = std::none_of(problems.begin(), problems.end(),
                                      [&](const auto& p) { return p.file == content->listFile(); });
   if (listRead) game::CheckLevelSequence(*content, problems);
-  if (problems.empty()) problems = content->CheckAll();
+  AddLevelRules(*content);
+  if (!platform::HasErrors(problems)) {
+    for (platform::Problem& p : content->CheckAll()) problems.push_back(std::move(p));
+  }
   return content;
 }
 
@@ -50,7 +54,7 @@ std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::pat
     if (problems.empty()) RecordPass(folder, fingerprint);
   }
   for (const platform::Problem& p : problems) platform::ReportError(p.ToString());
-  if (!problems.empty()) return nullptr;
+  if (platform::HasErrors(problems)) return nullptr;
   return content;
 }
 

@@ -17,13 +17,15 @@ namespace courier {
 [[nodiscard]] bool IsDefaultStoreFile(const std::filesystem::path& file);
 
 // Opens a content folder of the game and checks it: the engine's checks of every scene and
-// template, and the game's rules on the scene list. Ready to play when `problems` stays empty.
+// template, and the game's rules on the scene list and on each level. Ready to play when
+// `problems` holds no error (warnings may be intended).
 [[nodiscard]] std::unique_ptr<platform::Content> OpenGameContent(
     const std::filesystem::path& folder, platform::Problems& problems);
 
 // Opens and checks a content folder, reporting every problem (platform::ReportError). Null when
-// there was any: a broken scene never half-runs. A folder that passed before, with every file as it
-// was then and the same program, is not checked again (app/check_record.h).
+// there was an error: a broken scene never half-runs (warnings are only reported). A folder that
+// passed before, with every file as it was then and the same program, is not checked again
+// (app/check_record.h).
 [[nodiscard]] std::unique_ptr<platform::Content> OpenCheckedContent(
     const std::filesystem::path& folder);
 

@@ -1,9 +1,11 @@
 #include "app/tools.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
 #include "app/content_loading.h"
+#include "app/level_rules.h"
 #include "app/quoted_text.h"
 #include "platform/scene/content.h"
 #include "platform/store/sqlite_store.h"
@@ -22,18 +24,24 @@ int RunCheck(const std::filesystem::path& path) {
       templates = path.parent_path().parent_path() / "templates";
     }
     content = platform::Content::FromScenes({path}, templates);
+    AddLevelRules(*content);
+    problems = content->CheckAll();
   } else {
     std::fprintf(stderr, "%s: no such file or folder\n", path.string().c_str());
     return 1;
   }
-  if (problems.empty() && content->listFile().empty()) problems = content->CheckAll();
   for (const platform::Problem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
-  if (!problems.empty()) {
-    std::fprintf(stderr, "%zu problem(s)\n", problems.size());
+  const auto warnings = std::count_if(problems.begin(), problems.end(),
+                                      [](const platform::Problem& p) { return p.warning; });
+  const auto errors = static_cast<long>(problems.size()) - warnings;
+  if (errors > 0) {
+    std::fprintf(stderr, "%ld problem(s): %ld error(s), %ld warning(s)\n",
+                 static_cast<long>(problems.size()), errors, static_cast<long>(warnings));
     return 1;
   }
-  std::fprintf(stderr, "%s: ok, %d numbered scene(s)\n", path.string().c_str(),
-               content->sceneCount());
+  std::fprintf(stderr, "%s: ok, %d numbered scene(s)%s\n", path.string().c_str(),
+               content->sceneCount(),
+               warnings ? (", " + std::to_string(warnings) + " warning(s)").c_str() : "");
   return 0;
 }
 

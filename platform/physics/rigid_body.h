@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
@@ -20,6 +22,8 @@ class RigidBody : public Component {
 
   void OnAttached() override;
   void OnFieldsSet() override;
+  // Sizes and masses that no body can have (checked when the content loads).
+  void Validate(std::vector<std::string>& problems) const override;
 
   [[nodiscard]] bool isKinematic() const { return isKinematic_; }
   [[nodiscard]] bool useGravity() const { return useGravity_; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -27,6 +29,8 @@ class Volume : public Component {
   void OnAttached() override;
   void OnFieldsSet() override;
   void OnActivationChanged() override;
+  // Sizes and masses that no body can have (checked when the content loads).
+  void Validate(std::vector<std::string>& problems) const override;
 
   [[nodiscard]] Shape shape() const { return shape_; }
   [[nodiscard]] glm::vec3 center() const { return center_; }

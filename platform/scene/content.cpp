@@ -1,5 +1,6 @@
 #include "platform/scene/content.h"
 
+#include <algorithm>
 #include <cassert>
 #include <set>
 
@@ -76,6 +77,7 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
     }
   }
   for (size_t i = 0; i < c->scenes_.size(); ++i) c->LoadScene(i, problems);
+  c->ReportUnlisted(listFile, problems);
   std::set<std::string> names;
   for (size_t i = 0; i < c->scenes_.size(); ++i) {
     const auto& s = c->scenes_[i];
@@ -120,6 +122,26 @@ std::unique_ptr<Content> Content::FromScenes(const std::vector<std::filesystem::
   Problems ignored;  // reported by CheckAll
   for (size_t i = 0; i < c->scenes_.size(); ++i) c->LoadScene(i, ignored);
   return c;
+}
+
+void Content::ReportUnlisted(const std::string& listFile, Problems& problems) const {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder_ / "scenes", ec)) {
+    if (e.path().extension() == ".json") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    const bool listed = std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneEntry& s) {
+      return std::filesystem::equivalent(s.file, f, ec);
+    });
+    if (listed) continue;
+    const std::string rel = "scenes/" + f.filename().string();
+    problems.push_back({display_ + "/" + rel, "",
+                        "not in " + listFile + ", so the game never opens it; add \"" + rel +
+                            "\" to \"scenes\" (a numbered level) or \"menus\"",
+                        true});
+  }
 }
 
 const json* Content::LoadScene(size_t index, Problems& problems) {
@@ -183,7 +205,7 @@ void Content::BuildScene(World& world, size_t index, Problems& problems) {
     problems.push_back({s.display, "/objects", "expected the list of the scene's objects"});
     return;
   }
-  SceneBuilder builder(world, *templates_, s.display, problems);
+  SceneBuilder builder(world, *templates_, s.display, problems, doc);
   for (size_t i = 0; i < objects->size(); ++i) {
     builder.BuildObject((*objects)[i], "/objects/" + std::to_string(i), nullptr);
   }
@@ -203,7 +225,15 @@ void Content::Build(World& world, int index) {
 Problems Content::CheckAll() {
   Problems problems;
   for (size_t i = 0; i < scenes_.size(); ++i) {
-    CheckBuild([&](World& w) { BuildScene(w, i, problems); });
+    CheckBuild([&](World& w) {
+      Problems found;
+      BuildScene(w, i, found);
+      const json* doc = rules_.empty() || HasErrors(found) ? nullptr : LoadScene(i, found);
+      for (const SceneRule& rule : rules_) {
+        if (doc) rule(w, scenes_[i].display, *doc, found);
+      }
+      for (Problem& p : found) problems.push_back(std::move(p));
+    });
   }
   return problems;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,13 @@ class Content final : public SceneHost {
   static std::unique_ptr<Content> FromScenes(const std::vector<std::filesystem::path>& files,
                                              const std::filesystem::path& templatesFolder);
 
+  // A check of a built scene that needs more than the engine knows (the game's own rules). It
+  // runs for each scene that CheckAll builds without errors, before the scene is thrown away;
+  // `document` is the scene file as parsed, for the pointers of what it reports.
+  using SceneRule = std::function<void(World& world, const std::string& file,
+                                       const nlohmann::json& document, Problems& problems)>;
+  void AddRule(SceneRule rule) { rules_.push_back(std::move(rule)); }
+
   // Checks every scene and every template they use, and the rules of the scene list.
   [[nodiscard]] Problems CheckAll();
 
@@ -54,6 +62,8 @@ class Content final : public SceneHost {
   };
   Content(std::filesystem::path folder, std::string display);
   void ReadSettings(const nlohmann::json& game, const std::string& gameFile, Problems& problems);
+  // A warning for each scene file in the scenes folder that the scene list leaves out.
+  void ReportUnlisted(const std::string& listFile, Problems& problems) const;
   const nlohmann::json* LoadScene(size_t index, Problems& problems);
   void BuildScene(World& world, size_t index, Problems& problems);
 
@@ -65,6 +75,7 @@ class Content final : public SceneHost {
   GameSettings settings_;
   std::vector<SceneEntry> scenes_;  // numbered first, then menus
   size_t numbered_ = 0;
+  std::vector<SceneRule> rules_;
 };
 
 // How a file is named in messages: relative to the folder above the content folder, so that

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/json_errors.h"
+
 namespace platform {
 
 namespace {
@@ -107,7 +109,7 @@ const nlohmann::json* JsonCache::Load(const std::filesystem::path& file,
         },
         /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
-    problems.push_back({displayName, "", std::string("not valid JSON: ") + e.what()});
+    problems.push_back({displayName, "", "not valid JSON: " + DescribeParseError(text.str(), e)});
     return nullptr;
   } catch (const nlohmann::json::exception& e) {
     // Numbers beyond a double's range, chiefly: the parser refuses them with out_of_range.

@@ -1,9 +1,17 @@
 #include "platform/scene/problems.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::string Problem::ToString() const {
-  return path.empty() ? file + ": " + message : file + ": " + path + ": " + message;
+  const std::string& where = named.empty() ? path : named;
+  const std::string what = warning ? "warning: " + message : message;
+  return where.empty() ? file + ": " + what : file + ": " + where + ": " + what;
+}
+
+bool HasErrors(const Problems& problems) {
+  return std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return !p.warning; });
 }
 
 }  // namespace platform

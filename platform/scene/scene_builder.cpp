@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/registry.h"
+#include "platform/scene/named_pointer.h"
+#include "platform/scene/suggest.h"
 #include "platform/scene/template_library.h"
 
 namespace platform {
@@ -64,6 +66,18 @@ int DepthOf(const Object* o) {
   return depth;
 }
 
+std::vector<std::string> FieldNames(const std::vector<FieldDef>& fields) {
+  std::vector<std::string> names;
+  for (const FieldDef& f : fields) names.push_back(f.name);
+  return names;
+}
+
+std::vector<std::string> TypeNames() {
+  std::vector<std::string> names;
+  for (const auto& c : Registry::Global().classes()) names.push_back(c->name);
+  return names;
+}
+
 void CollectByName(Object& o, const std::string& name, std::vector<Object*>& found) {
   if (o.name() == name) found.push_back(&o);
   for (Node* c : o.node().children()) CollectByName(c->object(), name, found);
@@ -86,11 +100,33 @@ std::string JsonTypeName(const json& v) {
 }
 
 SceneBuilder::SceneBuilder(World& world, TemplateLibrary& templates, std::string file,
-                           Problems& problems)
-    : world_(world), templates_(templates), file_(std::move(file)), problems_(problems) {}
+                           Problems& problems, const json* document)
+    : world_(world),
+      templates_(templates),
+      file_(std::move(file)),
+      problems_(problems),
+      document_(document) {}
 
-void SceneBuilder::Report(const std::string& pointer, std::string message) {
-  problems_.push_back({file_, pointer, std::move(message)});
+void SceneBuilder::Report(const std::string& pointer, std::string message, bool warning) {
+  problems_.push_back({file_, pointer, std::move(message), warning,
+                       document_ ? NamedPointer(*document_, pointer) : std::string()});
+}
+
+void SceneBuilder::CheckSiblingName(const Object& o, const Object* parent,
+                                    const JsonPath& pointer) {
+  const auto same = [&](const Object& other) { return &other != &o && other.name() == o.name(); };
+  bool taken = false;
+  if (parent) {
+    for (const Node* c : parent->node().children()) taken = taken || same(c->object());
+  } else {
+    for (const Object* r : roots_) taken = taken || same(*r);
+  }
+  if (!taken) return;
+  Report(pointer,
+         "another object " + (parent ? "under \"" + parent->name() + "\"" : std::string("at the top")) +
+             " is named \"" + o.name() + "\"; a path or \"@" + o.name() +
+             "\" reaches only the first",
+         true);
 }
 
 Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* parent) {
@@ -107,7 +143,11 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
     return o;
   }
   for (const auto& [key, _] : j.items()) {
-    if (!IsObjectKey(key)) Report(ptr + "/" + EscapePointer(key), "unknown key \"" + key + "\"");
+    if (!IsObjectKey(key)) {
+      Report(ptr + "/" + EscapePointer(key),
+             "unknown key \"" + key + "\"" +
+                 Suggest(key, {std::begin(kObjectKeys), std::end(kObjectKeys)}));
+    }
   }
 
   Object* made = nullptr;
@@ -149,6 +189,7 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
   if (!made) made = &world_.CreateObject(name, parent);
   Object& o = *made;
   o.SetName(name);
+  CheckSiblingName(o, parent, ptr);
   if (!parent) roots_.push_back(&o);
 
   if (auto v = j.find("tag"); v != j.end()) {
@@ -225,7 +266,8 @@ void SceneBuilder::AddComponents(Object& o, const json& list, const JsonPath& pt
     }
     const ClassDef* cls = Registry::Global().Find(type->get<std::string>());
     if (!cls) {
-      Report(cptr + "/type", "unknown type \"" + type->get<std::string>() + "\"");
+      Report(cptr + "/type", "unknown type \"" + type->get<std::string>() + "\"" +
+                                 Suggest(type->get<std::string>(), TypeNames()));
       continue;
     }
     Component& made = o.AddComponent(cls->create());
@@ -372,8 +414,9 @@ void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const 
           if (candidate.name == key) f = &candidate;
         }
         if (!f) {
-          Report(ptr + "/" + EscapePointer(key),
-                 "unknown field \"" + key + "\" of " + t.record->name);
+          Report(ptr + "/" + EscapePointer(key), "unknown field \"" + key + "\" of " +
+                                                     t.record->name +
+                                                     Suggest(key, FieldNames(t.record->fields)));
           continue;
         }
         ReadValue(*f->type, value, f->address(dst), ptr + "/" + EscapePointer(key));
@@ -416,7 +459,9 @@ void SceneBuilder::Finish() {
       }
       const FieldDef* f = p.cls->FindField(key);
       if (!f) {
-        Report(fptr, "unknown field \"" + key + "\" of " + p.cls->name);
+        std::vector<std::string> known = FieldNames(p.cls->fields);
+        known.push_back("enabled");
+        Report(fptr, "unknown field \"" + key + "\" of " + p.cls->name + Suggest(key, known));
         continue;
       }
       ReadValue(*f->type, value, f->address(self), fptr);

@@ -23,7 +23,9 @@ class SceneBuilder {
   // How deep objects may nest, templates' objects included: a root is at level 1.
   static constexpr int kMaxDepth = 64;
 
-  SceneBuilder(World& world, TemplateLibrary& templates, std::string file, Problems& problems);
+  // `document` is the whole file, for the names shown beside the positions of each pointer.
+  SceneBuilder(World& world, TemplateLibrary& templates, std::string file, Problems& problems,
+               const nlohmann::json* document = nullptr);
 
   // Builds one object (and its children) from `j`, found at JSON pointer `pointer`.
   Object& BuildObject(const nlohmann::json& j, const JsonPath& pointer, Object* parent);
@@ -42,15 +44,18 @@ class SceneBuilder {
   void AddComponents(Object& o, const nlohmann::json& list, const JsonPath& pointer);
   void ReadValue(const TypeDesc& type, const nlohmann::json& v, void* dst, const std::string& ptr);
   Object* Resolve(const std::string& ref, const std::string& ptr);
-  void Report(const std::string& pointer, std::string message);
-  void Report(const JsonPath& pointer, std::string message) {
-    Report(pointer.str(), std::move(message));
+  void Report(const std::string& pointer, std::string message, bool warning = false);
+  void Report(const JsonPath& pointer, std::string message, bool warning = false) {
+    Report(pointer.str(), std::move(message), warning);
   }
+  // A warning when `o` shares its name with a sibling built before it.
+  void CheckSiblingName(const Object& o, const Object* parent, const JsonPath& pointer);
 
   World& world_;
   TemplateLibrary& templates_;
   std::string file_;
   Problems& problems_;
+  const nlohmann::json* document_;
   std::vector<Object*> roots_;
   std::vector<Pending> pending_;
 };

@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_builder.h"
+#include "platform/scene/suggest.h"
 
 namespace platform {
 
@@ -34,7 +35,7 @@ bool LiesInside(const std::filesystem::path& file, const std::filesystem::path& 
 
 Object& FileTemplate::Build(World& world, Problems& problems) const {
   building_ = true;
-  SceneBuilder builder(world, library_, file_, problems);
+  SceneBuilder builder(world, library_, file_, problems, &root_);
   Object& root = builder.BuildObject(root_, "", nullptr);
   builder.Finish();
   building_ = false;
@@ -60,6 +61,15 @@ void CheckBuild(const std::function<void(World&)>& build) {
   build(scratch);
   for (Object* root : scratch.roots()) scratch.Destroy(*root);
   scratch.EndBatch();
+}
+
+std::vector<std::string> TemplateLibrary::Names() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder_, ec)) {
+    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  }
+  return names;
 }
 
 bool TemplateLibrary::IsValidName(std::string_view name) {
@@ -88,7 +98,7 @@ const FileTemplate* TemplateLibrary::Get(std::string_view name, Problems& proble
   const std::filesystem::path file = folder_ / (key + ".json");
   const std::string display = displayFolder_ + "/" + key + ".json";
   if (!std::filesystem::is_regular_file(file)) {
-    why = "no template named \"" + key + "\"";
+    why = "no template named \"" + key + "\"" + Suggest(key, Names());
     missing_.emplace(key, why);
     return nullptr;
   }

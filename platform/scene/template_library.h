@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -59,6 +60,8 @@ class TemplateLibrary {
   // A template name is a plain file name: letters, digits, '_' and '-' only, so that no name can
   // reach outside the templates folder.
   [[nodiscard]] static bool IsValidName(std::string_view name);
+  // The names of every template file in the folder.
+  [[nodiscard]] std::vector<std::string> Names() const;
 
  private:
   std::filesystem::path folder_;

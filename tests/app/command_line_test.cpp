@@ -39,12 +39,16 @@ TEST(CommandLine, CheckListsEveryProblemAndFails) {
   const Result r = Courier("check " + kFixtures + "broken_level.json");
   EXPECT_EQ(r.status, 1);
   for (const char* line : {
-           "broken_level.json: /objects/2/components/0/type: unknown type \"Hovercraft\"",
-           "broken_level.json: /objects/0/components/0/shape: no shape named \"triangle\"",
-           "broken_level.json: /objects/1/components/0/isTrigger: expected bool, got a string",
-           "broken_level.json: /objects/2/components/1/boxPlacement: no object named \"Nowhere\"",
-           "broken_level.json: /objects/2/components/1/moneyPoint/0: no template named "
-           "\"money_gold\"",
+           "broken_level.json: /objects/2 (Truck)/components/0 (Hovercraft)/type: unknown type "
+           "\"Hovercraft\"; known: Animator, AudioSource,",
+           "broken_level.json: /objects/0 (Road)/components/0 (MeshRenderer)/shape: no shape "
+           "named \"triangle\"",
+           "broken_level.json: /objects/1 (Gate)/components/0 (Volume)/isTrigger: expected bool, "
+           "got a string",
+           "broken_level.json: /objects/2 (Truck)/components/1 (Vehicle)/boxPlacement: no object "
+           "named \"Nowhere\"",
+           "broken_level.json: /objects/2 (Truck)/components/1 (Vehicle)/moneyPoint/0: no "
+           "template named \"money_gold\"; did you mean \"run_money_gold\"?",
        }) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }

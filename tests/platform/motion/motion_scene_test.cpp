@@ -53,7 +53,8 @@ TEST(MotionScene, ReportsMotionFaultsWithTheirJsonPath) {
   std::vector<std::string> expected = {
       "/objects/0/components/0/endMode: no PathEnd named \"bounce\"; known: stop, loop, pingpong",
       "/objects/0/components/0/waypoints: needs at least 2 points, has 1",
-      "/objects/1/components/0/states/0/tracks/0/keys/0/pos: unknown field \"pos\" of AnimKey",
+      "/objects/1/components/0/states/0/tracks/0/keys/0/pos: unknown field \"pos\" of AnimKey; "
+      "known: position, rotation, t",
       "/objects/1/components/0/states/0/tracks/0/node: no child \"ArmX\" under \"Body\"",
       "/objects/1/components/0/states/1/when: no parameter named \"jump\"",
   };

@@ -137,19 +137,28 @@ TEST(SceneLoading, ReportsEveryProblemWithFileAndPath) {
     found.push_back(file + " " + p.path + ": " + p.message);
   }
   const std::string c = "broken.json /objects/0/components/0/";
+  std::string known;  // every registered class, as an unknown type lists them
+  std::vector<std::string> types;
+  for (const auto& cls : Registry::Global().classes()) types.push_back(cls->name);
+  std::sort(types.begin(), types.end());
+  for (const std::string& t : types) known += (known.empty() ? "" : ", ") + t;
   const std::vector<std::string> expected = {
-      "broken.json /objects/0/colour: unknown key \"colour\"",
+      "broken.json /objects/0/colour: unknown key \"colour\"; known: active, children, "
+      "components, name, position, rotation, scale, tag, template",
       c + "count: expected integer, got a number",
       c + "speed: expected number, got a string",
       c + "anchor: no object named \"Nowhere\"",
-      c + "crates/1: no template named \"money_gold\"",
+      c + "crates/1: no template named \"money_gold\"; known: scene_broken_crate, scene_crate",
       c + "crates/2: \"../../etc/passwd\" is not a template name (letters, digits, '_' and '-' "
           "only)",
       c + "mode: no Mode named \"warp\"; known: slow, fast",
-      c + "steps/0/depth: unknown field \"depth\" of Step",
+      c + "steps/0/depth: unknown field \"depth\" of Step; known: height, name",
       c + "peer: \"Plain\" has no SceneTestProbe",
-      c + "wheels: unknown field \"wheels\" of SceneTestProbe",
-      "broken.json /objects/0/components/1/type: unknown type \"Hovercraft\"",
+      c + "wheels: unknown field \"wheels\" of SceneTestProbe; known: anchor, count, crates, "
+          "enabled, label, mode, offset, peer, self, speed, steps",
+      "broken.json /objects/0/components/1/type: unknown type \"Hovercraft\"; known: " + known,
+      "broken.json /objects/0/children/1: another object under \"Truck\" is named \"Dup\"; a "
+      "path or \"@Dup\" reaches only the first",
       "broken.json /objects/1/position: expected a vector [x, y, z]",
       "broken.json /objects/2/components/0/anchor: \"Dup\" names 2 objects; give its path",
       "broken.json /objects/2/components/0/self: \"Truck\" has no child named \"Wheel\"",

@@ -1,0 +1,200 @@
+#include "app/level_rules.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/control/game_manager.h"
+#include "game/flow/in_game_ui.h"
+#include "game/run/vehicle.h"
+#include "platform/physics/volume.h"
+#include "platform/scene/named_pointer.h"
+#include "platform/scene/suggest.h"
+#include "platform/scene/template_library.h"
+
+namespace courier {
+namespace {
+
+using nlohmann::json;
+using platform::Object;
+using platform::Problems;
+
+constexpr int kDeliveryPoints = 10;
+
+// The tags the game's rules compare with, exactly and case-sensitively.
+std::vector<std::string> RuleTags() {
+  std::vector<std::string> tags = {"Box", "CheckPoint", "Car",  "Step",    "Ground",
+                                   "Obstacle", "cash", "overtake"};
+  for (int i = 1; i <= kDeliveryPoints; ++i) tags.push_back("CheckPoint" + std::to_string(i));
+  return tags;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// One scene under check: where its objects are in the file, and what is reported.
+struct Check {
+  platform::World& world;
+  const std::string& file;
+  const json& document;
+  Problems& problems;
+
+  void Report(const std::string& pointer, std::string message, bool warning = false) {
+    problems.push_back(
+        {file, pointer, std::move(message), warning, platform::NamedPointer(document, pointer)});
+  }
+  std::string At(const Object& o) const { return platform::ObjectPointer(document, o); }
+  std::string At(const platform::Component& c, std::string_view type) const {
+    return platform::ComponentPointer(document, At(c.object()), type);
+  }
+  // Where the file sets `field` of the component, or where the component is.
+  std::string AtField(const platform::Component& c, std::string_view type,
+                      const std::string& field) const {
+    const std::string component = At(c, type);
+    const json::json_pointer p(component + "/" + field);
+    return document.contains(p) ? component + "/" + field : component;
+  }
+};
+
+void CheckTags(Check& check) {
+  const std::vector<std::string> tags = RuleTags();
+  for (const auto& o : check.world.objects()) {
+    if (!o || o->tag().empty() || std::find(tags.begin(), tags.end(), o->tag()) != tags.end()) {
+      continue;
+    }
+    const std::string tag = o->tag();
+    const auto same = std::find_if(tags.begin(), tags.end(),
+                                   [&](const std::string& t) { return Lower(t) == Lower(tag); });
+    const std::string where = check.At(*o) + (check.At(*o).empty() ? "" : "/tag");
+    if (same != tags.end()) {
+      check.Report(where, "\"" + o->path() + "\" is tagged \"" + tag + "\", not \"" + *same +
+                              "\": the game compares tags exactly, so its rule never runs");
+    } else if (std::string close = platform::ClosestName(tag, tags); !close.empty()) {
+      check.Report(where,
+                   "\"" + o->path() + "\" is tagged \"" + tag + "\", which no rule reads; did "
+                   "you mean \"" + close + "\"?",
+                   true);
+    }
+  }
+}
+
+void CheckVolumes(Check& check) {
+  for (const auto& o : check.world.objects()) {
+    if (!o) continue;
+    const auto volumes = std::count_if(o->components().begin(), o->components().end(),
+                                       [](const auto& c) {
+                                         return dynamic_cast<platform::Volume*>(c.get()) != nullptr;
+                                       });
+    if (volumes < 2) continue;
+    check.Report(check.At(*o), "\"" + o->path() + "\" has " + std::to_string(volumes) +
+                                   " Volumes: each reports its own contacts and a rigid body "
+                                   "follows only the first; put the others on child objects");
+  }
+}
+
+// Delivery point N uses entry N - 1 of each of these lists of the vehicle.
+template <class List>
+void CheckDeliveryList(Check& check, const game::Vehicle& v, const char* field, const List& list,
+                       int highest, const Object& point) {
+  const std::string where = check.AtField(v, "Vehicle", field);
+  if (static_cast<int>(list.size()) < highest) {
+    check.Report(where, std::string(field) + " has " + std::to_string(list.size()) +
+                            " entries, but \"" + point.path() + "\" is tagged \"CheckPoint" +
+                            std::to_string(highest) + "\": delivery point N uses entry N-1, so " +
+                            "it needs " + std::to_string(highest) + " entries");
+    return;
+  }
+  for (int i = 0; i < highest; ++i) {
+    if (!list[static_cast<size_t>(i)]) {
+      check.Report(where + "/" + std::to_string(i),
+                   "not set, but delivery point " + std::to_string(i + 1) + " uses it");
+    }
+  }
+}
+
+void CheckDeliveries(Check& check, const game::Vehicle& v) {
+  int highest = 0;
+  const Object* point = nullptr;
+  for (const auto& o : check.world.objects()) {
+    if (!o) continue;
+    for (int n = kDeliveryPoints; n > highest; --n) {
+      if (o->tag() == "CheckPoint" + std::to_string(n)) {
+        highest = n;
+        point = o.get();
+      }
+    }
+  }
+  if (!point) return;
+  CheckDeliveryList(check, v, "papers", v.papers, highest, *point);
+  CheckDeliveryList(check, v, "target", v.target, highest, *point);
+  CheckDeliveryList(check, v, "particlesystem", v.particlesystem, highest, *point);
+  CheckDeliveryList(check, v, "receiverAnmtr", v.receiverAnmtr, highest, *point);
+}
+
+bool HasComponent(const json& entry, std::string_view type) {
+  if (!entry.is_object() || !entry.contains("components") || !entry["components"].is_array()) {
+    return false;
+  }
+  for (const json& c : entry["components"]) {
+    if (c.is_object() && c.value("type", std::string()) == type) return true;
+  }
+  return false;
+}
+
+void CheckMoney(Check& check, const game::Vehicle& v) {
+  const std::string where = check.AtField(v, "Vehicle", "moneyPoint");
+  for (size_t i = 0; i < v.moneyPoint.size(); ++i) {
+    const auto* t = dynamic_cast<const platform::FileTemplate*>(v.moneyPoint[i].target);
+    if (!t) continue;
+    for (const char* type : {"Stock", "Volume"}) {
+      if (HasComponent(t->root(), type)) continue;
+      check.Report(where + "/" + std::to_string(i),
+                   "the template \"" + t->name() + "\" (" + t->file() + ") has no " + type +
+                       " on its root: its blocks never land on the stairs and the level never "
+                       "ends");
+    }
+  }
+}
+
+template <class T>
+const T* FindFirst(platform::World& world) {
+  for (const auto& o : world.objects()) {
+    if (const T* c = o ? o->Get<T>() : nullptr) return c;
+  }
+  return nullptr;
+}
+
+void CheckLevel(Check& check) {
+  const game::Vehicle* vehicle = FindFirst<game::Vehicle>(check.world);
+  const game::GameManager* manager = FindFirst<game::GameManager>(check.world);
+  if (!vehicle && !manager) return;  // not a level: a loader or a menu
+  if (!FindFirst<game::InGameUI>(check.world)) {
+    check.Report("", "a level needs an InGameUI (place the \"hud\" template): without it the "
+                     "level never ends, and neither result panel nor retry shows");
+  }
+  if (!manager) {
+    check.Report("", "a level needs a GameManager: without it holding the pointer never drives");
+  }
+  if (!vehicle) {
+    check.Report("", "a level needs a Vehicle: without it nothing on the route reacts");
+    return;
+  }
+  CheckDeliveries(check, *vehicle);
+  CheckMoney(check, *vehicle);
+}
+
+}  // namespace
+
+void AddLevelRules(platform::Content& content) {
+  content.AddRule([](platform::World& world, const std::string& file, const json& document,
+                     Problems& problems) {
+    Check check{world, file, document, problems};
+    CheckTags(check);
+    CheckVolumes(check);
+    CheckLevel(check);
+  });
+}
+
+}  // namespace courier

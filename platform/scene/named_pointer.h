@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// A JSON pointer into `root` with, after each list position, the name of the object there (or
+// the type of the component, or the template it places): "/objects/11 (Car1)/components/0
+// (PathFollower)/speed". Steps the document does not have are copied as they are.
+[[nodiscard]] std::string NamedPointer(const nlohmann::json& root, std::string_view pointer);
+
+class Object;
+
+// The pointer of the entry of `document` (a scene file) that builds `object`, found by the names
+// on its path; for an object that a template made, the entry of its nearest ancestor that the
+// file names.
+[[nodiscard]] std::string ObjectPointer(const nlohmann::json& document, const Object& object);
+// The pointer of the first component of type `type` in the entry at `objectPointer`, or
+// `objectPointer` itself when the entry lists none (the component came with a template).
+[[nodiscard]] std::string ComponentPointer(const nlohmann::json& document,
+                                           const std::string& objectPointer, std::string_view type);
+
+}  // namespace platform

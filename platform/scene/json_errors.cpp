@@ -56,15 +56,23 @@ std::string DescribeParseError(std::string_view text, const nlohmann::json::pars
   if ((at == ']' || at == '}') && LastBefore(text, offset) == ',') {
     return where + "trailing comma before '" + at + "'";
   }
-  const char before = LastBefore(text, offset);
-  const bool valueEnded = before == '"' || before == ']' || before == '}' ||
-                          std::isdigit(static_cast<unsigned char>(before)) || before == 'e' ||
-                          before == 'l';
-  if (valueEnded && (at == '"' || at == '{' || at == '[' ||
-                     std::isdigit(static_cast<unsigned char>(at)))) {
-    return where + "missing ',' between two values";
+  // A value right after another one: the parser stops at the end of the second value's first
+  // token; the author's fault is the missing comma before it.
+  const std::string reason = Reason(error.what());
+  const bool valueToken = reason.rfind("unexpected string", 0) == 0 ||
+                          reason.rfind("unexpected number", 0) == 0 ||
+                          reason.rfind("unexpected '{'", 0) == 0 ||
+                          reason.rfind("unexpected '['", 0) == 0;
+  const bool wantedEnd = reason.find("expected '}'") != std::string::npos ||
+                         reason.find("expected ']'") != std::string::npos;
+  if (valueToken && wantedEnd) {
+    size_t start = offset;
+    if (at == '"' && start > 0) start = text.rfind('"', start - 1);
+    const Place p = PlaceOf(text, start == std::string_view::npos ? offset : start);
+    return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column) +
+           ": missing ',' before this value";
   }
-  return where + Reason(error.what());
+  return where + reason;
 }
 
 }  // namespace platform

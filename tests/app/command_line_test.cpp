@@ -57,6 +57,16 @@ TEST(CommandLine, CheckListsEveryProblemAndFails) {
       << "problems go to stderr with the summary";
 }
 
+TEST(CommandLine, CheckPrintsWarningsAndPasses) {
+  const Result r = Courier("check " + kFixtures + "twin_names.json");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("twin_names.json: /objects/0 (Street)/children/1 (Lamp): warning: another "
+                       "object under \"Street\" is named \"Lamp\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("ok, 1 numbered scene(s), 1 warning(s)"), std::string::npos) << r.out;
+}
+
 TEST(CommandLine, StoreToolsSetGetAndList) {
   const std::string store = "--store " + Temp("tools.db").string();
   EXPECT_EQ(Courier("store set Cash 150 " + store).status, 0);

@@ -266,5 +266,28 @@ TEST(SceneLink, OpeningAnUnknownSceneIsReportedWithTheObjectAndLoadsNothing) {
   EXPECT_EQ(errors.lines(), std::vector<std::string>{"Header/Shop: no scene named \"Nowhere\""});
 }
 
+TEST(SceneLoading, SceneFileLeftOutOfTheListIsAWarning) {
+  const courier::testing::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "scenes");
+  auto write = [&](const std::string& rel, const std::string& text) {
+    std::ofstream(dir.path() / rel) << text;
+  };
+  write("game.json", R"({"productName": "Test"})");
+  write("scenes.json", R"({"scenes": ["scenes/a.json", "scenes/b.json", "scenes/c.json"]})");
+  for (const char* s : {"a", "b", "c", "forgotten"}) {
+    write(std::string("scenes/") + s + ".json", R"({"name": ")" + std::string(s) + R"(", "objects": []})");
+  }
+  Problems problems;
+  auto content = Content::Open(dir.path(), problems);
+  for (Problem& p : content->CheckAll()) problems.push_back(std::move(p));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_TRUE(problems[0].warning);
+  EXPECT_FALSE(HasErrors(problems));
+  EXPECT_NE(problems[0].file.find("scenes/forgotten.json"), std::string::npos);
+  EXPECT_NE(problems[0].ToString().find("warning: not in "), std::string::npos)
+      << problems[0].ToString();
+  EXPECT_EQ(content->sceneCount(), 3) << "the scenes are checked and playable all the same";
+}
+
 }  // namespace
 }  // namespace platform

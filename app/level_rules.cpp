@@ -158,6 +158,21 @@ void CheckMoney(Check& check, const game::Vehicle& v) {
   }
 }
 
+// Each money block lands on a step of its own; more blocks than steps leave a stack that never
+// empties.
+void CheckStairs(Check& check) {
+  int parcels = 0, steps = 0;
+  for (const auto& o : check.world.objects()) {
+    parcels += o && o->tag() == "Box";
+    steps += o && o->tag() == "Step";
+  }
+  if (parcels <= steps + 1) return;
+  check.Report("", std::to_string(parcels) + " parcels but " + std::to_string(steps) +
+                       " stair steps: once every step holds a block the rest of the money stack "
+                       "slides on and the level may never end",
+               true);
+}
+
 template <class T>
 const T* FindFirst(platform::World& world) {
   for (const auto& o : world.objects()) {
@@ -183,6 +198,7 @@ void CheckLevel(Check& check) {
   }
   CheckDeliveries(check, *vehicle);
   CheckMoney(check, *vehicle);
+  CheckStairs(check);
 }
 
 }  // namespace

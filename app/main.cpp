@@ -7,6 +7,7 @@
 
 #include "app/classes.h"
 #include "app/content_loading.h"
+#include "app/describe.h"
 #include "app/flag_checks.h"
 #include "app/headless.h"
 #include "app/tools.h"
@@ -60,6 +61,15 @@ int main(int argc, char** argv) {
   CLI::App* check = app.add_subcommand("check", "validate content; exit 1 on any problem");
   check->add_option("path", checkPath, "content folder or scene file");
 
+  std::string describeType;
+  bool describeMarkdown = false;
+  std::filesystem::path describeUpdate;
+  CLI::App* describe =
+      app.add_subcommand("describe", "the fields and operations of the scene classes");
+  describe->add_option("type", describeType, "one class (default: every class)");
+  describe->add_flag("--markdown", describeMarkdown, "as the guide's generated section");
+  describe->add_option("--update", describeUpdate, "rewrite the generated section of this guide");
+
   std::vector<std::string> storeArgs;
   CLI::App* store = app.add_subcommand("store", "list | get KEY | set KEY VALUE");
   store->add_option("args", storeArgs, "list, get KEY or set KEY VALUE")->expected(1, 3);
@@ -75,6 +85,9 @@ int main(int argc, char** argv) {
   }
 
   if (check->parsed()) return courier::RunCheck(checkPath);
+  if (describe->parsed()) {
+    return courier::RunDescribe(describeType, describeMarkdown, describeUpdate);
+  }
   if (store->parsed()) return courier::RunStoreTool(h.store, storeArgs);
   if (headless) return courier::RunHeadless(h);
   w.fixedStep = fps->count() > 0 || !h.input.empty() || !w.record.empty();

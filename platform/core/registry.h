@@ -61,11 +61,13 @@ struct TypeDesc {
   // List access.
   std::function<void(void*, size_t)> resize;
   std::function<void*(void*, size_t)> at;
+  std::function<size_t(const void*)> size;
   // ComponentRef: the component of the referred class on an object, or null.
   std::function<Component*(Object&)> findOn;
   std::function<void(void*, Component*)> assignComponent;
-  // Enum: store a member value.
+  // Enum: store and read a member value.
   std::function<void(void*, int32_t)> setEnum;
+  std::function<int32_t(const void*)> getEnum;
   // Custom: parse a text into the field; false with a reason when the text is not valid.
   std::function<bool(void*, std::string_view, std::string&)> parse;
 };
@@ -193,12 +195,14 @@ TypeDesc MakeTypeDesc() {
     d.element = e;
     d.resize = [](void* v, size_t n) { static_cast<T*>(v)->resize(n); };
     d.at = [](void* v, size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
+    d.size = [](const void* v) { return static_cast<const T*>(v)->size(); };
     return d;
   } else if constexpr (HasEnumTraits<T>::value) {
     const EnumDef& def = EnumTraits<T>::Def();
     TypeDesc d = Basic(FieldKind::Enum, def.name);
     d.enumDef = &def;
     d.setEnum = [](void* f, int32_t v) { *static_cast<T*>(f) = static_cast<T>(v); };
+    d.getEnum = [](const void* f) { return static_cast<int32_t>(*static_cast<const T*>(f)); };
     return d;
   } else if constexpr (HasRecordTraits<T>::value) {
     const RecordDef& def = RecordTraits<T>::Def();

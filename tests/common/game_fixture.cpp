@@ -25,7 +25,12 @@ void GameFixture::Fail(const std::string& why) {
 void GameFixture::UseScenes(const std::vector<std::string>& files) {
   std::vector<std::filesystem::path> paths;
   for (const auto& f : files) paths.push_back(FixturePath(f));
-  auto content = platform::Content::FromScenes(paths, FixturePath("templates"));
+  UseSceneFiles(paths, FixturePath("templates"));
+}
+
+void GameFixture::UseSceneFiles(const std::vector<std::filesystem::path>& paths,
+                                const std::filesystem::path& templatesFolder) {
+  auto content = platform::Content::FromScenes(paths, templatesFolder);
   platform::Problems problems = content->CheckAll();
   for (const auto& p : problems) ADD_FAILURE() << p.ToString();
   if (!problems.empty()) Fail("the fixture scenes have problems");

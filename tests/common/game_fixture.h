@@ -22,6 +22,9 @@ class GameFixture {
   // Numbered scenes 0, 1, ... from files under tests/scenes/ (e.g. "run/cash_in.json"), with
   // templates from tests/scenes/templates/. Problems of the files fail the test.
   void UseScenes(const std::vector<std::string>& files);
+  // Numbered scenes from any files, with the templates of `templatesFolder`.
+  void UseSceneFiles(const std::vector<std::filesystem::path>& files,
+                     const std::filesystem::path& templatesFolder);
   // A real content folder (e.g. the repo's content/), checked first.
   void UseContent(const std::filesystem::path& folder);
   // Loads scene `index` now, as the game does at a scene switch; the next Step runs its first

@@ -50,6 +50,13 @@ void Runtime::UseContent(std::unique_ptr<platform::Content> content) {
   if (app_.fontFile.empty()) app_.fontFile = InstalledFontFile();
 }
 
+std::unique_ptr<platform::Content> Runtime::ReplaceContent(
+    std::unique_ptr<platform::Content> content) {
+  std::unique_ptr<platform::Content> old = std::move(content_);
+  UseContent(std::move(content));
+  return old;
+}
+
 void Runtime::QueuePress(std::function<void(platform::Input&)> press) {
   queuedPresses_.push_back(std::move(press));
 }

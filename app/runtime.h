@@ -42,6 +42,10 @@ class Runtime {
   // The content becomes the World's scene host, names the product and picks the font (its own,
   // else the one installed with the game).
   void UseContent(std::unique_ptr<platform::Content> content);
+  // The same, handing back the content used until now: objects built from it may still use its
+  // templates until the next scene load replaces them.
+  [[nodiscard]] std::unique_ptr<platform::Content> ReplaceContent(
+      std::unique_ptr<platform::Content> content);
   [[nodiscard]] platform::Content* content() const { return content_.get(); }
 
   // Replaces the headless screen or audio with a real one (which must outlive the Runtime).

@@ -1,8 +1,10 @@
 #include "app/windowed.h"
 
+#include <chrono>
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/hot_reload.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/runtime.h"
@@ -43,6 +45,12 @@ int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
   AdoptEarlierSettings(folders);
   wo.settingsFile = SettingsFileIn(folders);
   wo.screenshotDir = options.store.parent_path() / "screenshots";
+  // Saving a scene or template file restarts the current scene from it within a second.
+  HotReload reload(*rt, options.content);
+  const auto started = std::chrono::steady_clock::now();
+  rt->world().AddSystem(platform::Stage::Input, [&reload, started](platform::World&) {
+    reload.Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  });
   rt->world().LoadSceneNow(first);
   int result = 0;
   try {

@@ -122,13 +122,14 @@ def roads(route):
         end = min(d, route.length)
         bend = abs(yaw_of(route.direction(end)) - yaw_of(start_dir))
         bend = min(bend, 360.0 - bend)
-        if bend > 2.0 or end >= route.length:
+        if bend > 4.0 or end >= route.length:
             a, b = route.point(start), route.point(end)
             mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
             heading = (b[0] - a[0], b[1] - a[1])
+            # On a bend the walks' outer edge (6 m out) is longer than the centre line.
             pieces.append({"template": "road", "name": f"Road{len(pieces)}", "position": at(mid),
                            "rotation": rot(yaw_of(heading)),
-                           "scale": [1, 1, r(math.dist(a, b) + 0.6)]})
+                           "scale": [1, 1, r(math.dist(a, b) + 0.6 + 2 * ROAD_EDGE * math.radians(bend))]})
             start, start_dir = end, route.direction(end)
         d += step
     return pieces

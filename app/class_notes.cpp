@@ -6,21 +6,25 @@ namespace courier {
 namespace {
 
 constexpr std::pair<std::string_view, const char*> kNotes[] = {
-    {"Animator", "Plays animation states chosen by named boolean parameters (\"move\", "
-                 "\"throwRight\", \"happy\")."},
+    {"Animator",
+     "Plays animation states chosen by named boolean parameters (\"move\", "
+     "\"throwRight\", \"happy\")."},
     {"AudioSource", "Plays a sound clip; the sound manager and cash pickups play through one."},
     {"Button", "Calls an operation by name on a target object when pressed."},
-    {"CamFollower", "Camera mode of the finale: follows the money stack once a \"Ground\" "
-                    "contact enables it."},
+    {"CamFollower",
+     "Camera mode of the finale: follows the money stack once a \"Ground\" "
+     "contact enables it."},
     {"CamParent", "Marks the camera rig; registers its instance, nothing else."},
     {"Camera", "The view: field of view in degrees, near and far planes in metres."},
     {"Character", "A rider: goes limp (its ragdoll bodies fall) 1 s after touching a \"Car\"."},
     {"Enemy", "A shop character model; no rules of its own."},
     {"ForPlayerSelecter", "Shop glue kept so that shop content loads; no rules of its own."},
-    {"GameData", "Adds 500 \"Coins\" on its first frame and holds the gun and character "
-                 "records."},
-    {"GameManager", "Hold-to-drive: runs both rigs' path followers while the pointer is held and "
-                    "sets \"move\" on the six riders."},
+    {"GameData",
+     "Adds 500 \"Coins\" on its first frame and holds the gun and character "
+     "records."},
+    {"GameManager",
+     "Hold-to-drive: runs both rigs' path followers while the pointer is held and "
+     "sets \"move\" on the six riders."},
     {"Image", "A coloured rectangle (or disc) of the interface."},
     {"InGameUI", "The level's HUD and result panels; without it a level never ends."},
     {"Light", "The sun: direction, colour, intensity and ambient light."},
@@ -28,8 +32,9 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
     {"MeshRenderer", "Draws a primitive shape (box, cylinder, sphere, capsule, cone, plane)."},
     {"Multiplicator", "Marks the stairs; registers its instance, nothing else."},
     {"ParticleEffect", "Confetti, bursts and sparkles; plays when its object becomes active."},
-    {"PathFollower", "Carries its node along world waypoints at a speed while running (rigs and "
-                     "traffic); +Z faces the travel."},
+    {"PathFollower",
+     "Carries its node along world waypoints at a speed while running (rigs and "
+     "traffic); +Z faces the travel."},
     {"PlayerSelected", "Shows the chosen vehicle skin and records cleared levels."},
     {"PlayerSelection", "The shop's chosen gun and character."},
     {"PlayerSpawner", "Places the shop's chosen character model."},
@@ -44,8 +49,9 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
     {"TextLabel", "A line of text of the interface."},
     {"UiManagerNew", "The shop's coin label and not-enough-coins panel."},
     {"UiRect", "Places an interface element on the 540x960 reference canvas."},
-    {"Vehicle", "The delivery vehicle's contact rules: parcels, cash-in, cars, delivery points "
-                "and the stair finale."},
+    {"Vehicle",
+     "The delivery vehicle's contact rules: parcels, cash-in, cars, delivery points "
+     "and the stair finale."},
     {"Volume", "A collision shape; a trigger reports contacts without colliding."},
     {"cashAdd", "Five cash for each \"cash\" note and \"overtake\" zone the vehicle touches."},
     {"shopmanager", "The weapon and character shop's buy and select operations."},

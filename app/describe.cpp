@@ -35,17 +35,22 @@ std::string Number(float v) {
 // The value of a field as a scene file would write it.
 std::string Value(const TypeDesc& t, const void* field) {
   switch (t.kind) {
-    case FieldKind::Bool: return *static_cast<const bool*>(field) ? "true" : "false";
-    case FieldKind::Int: return std::to_string(*static_cast<const int32_t*>(field));
-    case FieldKind::Float: return Number(*static_cast<const float*>(field));
-    case FieldKind::String: return "\"" + *static_cast<const std::string*>(field) + "\"";
+    case FieldKind::Bool:
+      return *static_cast<const bool*>(field) ? "true" : "false";
+    case FieldKind::Int:
+      return std::to_string(*static_cast<const int32_t*>(field));
+    case FieldKind::Float:
+      return Number(*static_cast<const float*>(field));
+    case FieldKind::String:
+      return "\"" + *static_cast<const std::string*>(field) + "\"";
     case FieldKind::Vec3: {
       const glm::vec3& v = *static_cast<const glm::vec3*>(field);
       return "[" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + "]";
     }
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:
-    case FieldKind::Template: return "none";
+    case FieldKind::Template:
+      return "none";
     case FieldKind::Enum: {
       const std::string* name = t.enumDef->NameOf(t.getEnum(field));
       return name ? *name : "?";
@@ -54,8 +59,10 @@ std::string Value(const TypeDesc& t, const void* field) {
       const size_t n = t.size(field);
       return n == 0 ? "[]" : std::to_string(n) + " entries";
     }
-    case FieldKind::Record: return "{ }";
-    case FieldKind::Custom: return "-";
+    case FieldKind::Record:
+      return "{ }";
+    case FieldKind::Custom:
+      return "-";
   }
   return "-";
 }
@@ -91,22 +98,23 @@ std::vector<Row> Rows(const ClassDef& cls) {
   std::unique_ptr<platform::Component> made = cls.create();
   void* self = cls.self(*made);
   std::vector<Row> rows;
-  for (const auto& f : cls.fields) rows.push_back({f.name, Kind(*f.type), Value(*f.type, f.address(self))});
+  for (const auto& f : cls.fields)
+    rows.push_back({f.name, Kind(*f.type), Value(*f.type, f.address(self))});
   return rows;
 }
 
 std::vector<const ClassDef*> Sorted() {
   std::vector<const ClassDef*> classes;
   for (const auto& c : platform::Registry::Global().classes()) classes.push_back(c.get());
-  std::sort(classes.begin(), classes.end(), [](const ClassDef* a, const ClassDef* b) {
-    return a->name < b->name;
-  });
+  std::sort(classes.begin(), classes.end(),
+            [](const ClassDef* a, const ClassDef* b) { return a->name < b->name; });
   return classes;
 }
 
 std::string Operations(const ClassDef& cls) {
   std::string ops;
-  for (const auto& op : cls.ops) ops += (ops.empty() ? "" : ", ") + op.name + (op.arity ? "(argument)" : "");
+  for (const auto& op : cls.ops)
+    ops += (ops.empty() ? "" : ", ") + op.name + (op.arity ? "(argument)" : "");
   return ops;
 }
 
@@ -116,19 +124,22 @@ std::string Note(const ClassDef& cls) {
 }
 
 std::string Text(const ClassDef& cls) {
-  std::string out = cls.name + (cls.isBehaviour ? " (behaviour): " : " (component): ") + Note(cls) + "\n";
+  std::string out =
+      cls.name + (cls.isBehaviour ? " (behaviour): " : " (component): ") + Note(cls) + "\n";
   const std::vector<Row> rows = Rows(cls);
   size_t width = 0;
   for (const Row& r : rows) width = std::max(width, r.field.size());
   for (const Row& r : rows) {
-    out += "  " + r.field + std::string(width - r.field.size() + 2, ' ') + r.kind + " = " + r.value + "\n";
+    out += "  " + r.field + std::string(width - r.field.size() + 2, ' ') + r.kind + " = " +
+           r.value + "\n";
   }
   if (!cls.ops.empty()) out += "  operations: " + Operations(cls) + "\n";
   return out;
 }
 
 std::string Markdown(const ClassDef& cls) {
-  std::string out = "### " + cls.name + "\n\n" + Note(cls) + (cls.isBehaviour ? " A behaviour." : "") + "\n\n";
+  std::string out =
+      "### " + cls.name + "\n\n" + Note(cls) + (cls.isBehaviour ? " A behaviour." : "") + "\n\n";
   const std::vector<Row> rows = Rows(cls);
   if (!rows.empty()) {
     out += "| field | kind | default |\n|---|---|---|\n";

@@ -29,8 +29,8 @@ class HotReload {
 
  private:
   // Every JSON file of the content folder with its time of change and size.
-  using Snapshot = std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type,
-                                                             std::uintmax_t>>;
+  using Snapshot =
+      std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>>;
   [[nodiscard]] Snapshot Take() const;
   bool Reload();
 

@@ -23,15 +23,10 @@ constexpr int kDeliveryPoints = 10;
 
 // The tags the game's rules compare with, exactly and case-sensitively.
 std::vector<std::string> RuleTags() {
-  std::vector<std::string> tags = {"Box", "CheckPoint", "Car",  "Step",    "Ground",
-                                   "Obstacle", "cash", "overtake"};
+  std::vector<std::string> tags = {"Box",    "CheckPoint", "Car",  "Step",
+                                   "Ground", "Obstacle",   "cash", "overtake"};
   for (int i = 1; i <= kDeliveryPoints; ++i) tags.push_back("CheckPoint" + std::to_string(i));
   return tags;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // One scene under check: where its objects are in the file, and what is reported.
@@ -65,16 +60,19 @@ void CheckTags(Check& check) {
       continue;
     }
     const std::string tag = o->tag();
-    const auto same = std::find_if(tags.begin(), tags.end(),
-                                   [&](const std::string& t) { return Lower(t) == Lower(tag); });
+    const auto same = std::find_if(tags.begin(), tags.end(), [&](const std::string& t) {
+      return platform::EqualIgnoringCase(t, tag);
+    });
     const std::string where = check.At(*o) + (check.At(*o).empty() ? "" : "/tag");
     if (same != tags.end()) {
       check.Report(where, "\"" + o->path() + "\" is tagged \"" + tag + "\", not \"" + *same +
                               "\": the game compares tags exactly, so its rule never runs");
     } else if (std::string close = platform::ClosestName(tag, tags); !close.empty()) {
       check.Report(where,
-                   "\"" + o->path() + "\" is tagged \"" + tag + "\", which no rule reads; did "
-                   "you mean \"" + close + "\"?",
+                   "\"" + o->path() + "\" is tagged \"" + tag +
+                       "\", which no rule reads; did "
+                       "you mean \"" +
+                       close + "\"?",
                    true);
     }
   }
@@ -83,10 +81,9 @@ void CheckTags(Check& check) {
 void CheckVolumes(Check& check) {
   for (const auto& o : check.world.objects()) {
     if (!o) continue;
-    const auto volumes = std::count_if(o->components().begin(), o->components().end(),
-                                       [](const auto& c) {
-                                         return dynamic_cast<platform::Volume*>(c.get()) != nullptr;
-                                       });
+    const auto volumes = std::count_if(
+        o->components().begin(), o->components().end(),
+        [](const auto& c) { return dynamic_cast<platform::Volume*>(c.get()) != nullptr; });
     if (volumes < 2) continue;
     check.Report(check.At(*o), "\"" + o->path() + "\" has " + std::to_string(volumes) +
                                    " Volumes: each reports its own contacts and a rigid body "
@@ -167,9 +164,10 @@ void CheckStairs(Check& check) {
     steps += o && o->tag() == "Step";
   }
   if (parcels <= steps + 1) return;
-  check.Report("", std::to_string(parcels) + " parcels but " + std::to_string(steps) +
-                       " stair steps: once every step holds a block the rest of the money stack "
-                       "slides on and the level may never end",
+  check.Report("",
+               std::to_string(parcels) + " parcels but " + std::to_string(steps) +
+                   " stair steps: once every step holds a block the rest of the money stack "
+                   "slides on and the level may never end",
                true);
 }
 
@@ -186,8 +184,9 @@ void CheckLevel(Check& check) {
   const game::GameManager* manager = FindFirst<game::GameManager>(check.world);
   if (!vehicle && !manager) return;  // not a level: a loader or a menu
   if (!FindFirst<game::InGameUI>(check.world)) {
-    check.Report("", "a level needs an InGameUI (place the \"hud\" template): without it the "
-                     "level never ends, and neither result panel nor retry shows");
+    check.Report("",
+                 "a level needs an InGameUI (place the \"hud\" template): without it the "
+                 "level never ends, and neither result panel nor retry shows");
   }
   if (!manager) {
     check.Report("", "a level needs a GameManager: without it holding the pointer never drives");

@@ -34,9 +34,12 @@ void OutcomeWatch::AfterFrame(double seconds) {
 std::string OutcomeWatch::Line(double seconds) const {
   std::string line = "scene " + std::to_string(scene_) + " \"" + sceneName_ + "\": ";
   switch (result_) {
-    case LevelResult::Complete: return line + "complete at " + FormatSeconds(at_) + " s";
-    case LevelResult::Failed: return line + "failed at " + FormatSeconds(at_) + " s";
-    case LevelResult::Playing: break;
+    case LevelResult::Complete:
+      return line + "complete at " + FormatSeconds(at_) + " s";
+    case LevelResult::Failed:
+      return line + "failed at " + FormatSeconds(at_) + " s";
+    case LevelResult::Playing:
+      break;
   }
   return line + "not finished after " + FormatSeconds(seconds) + " s";
 }

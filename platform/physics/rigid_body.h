@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-#include <vector>
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"

@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-#include <vector>
 #include <cstdint>
 #include <limits>
 #include <vector>

@@ -59,10 +59,9 @@ std::string DescribeParseError(std::string_view text, const nlohmann::json::pars
   // A value right after another one: the parser stops at the end of the second value's first
   // token; the author's fault is the missing comma before it.
   const std::string reason = Reason(error.what());
-  const bool valueToken = reason.rfind("unexpected string", 0) == 0 ||
-                          reason.rfind("unexpected number", 0) == 0 ||
-                          reason.rfind("unexpected '{'", 0) == 0 ||
-                          reason.rfind("unexpected '['", 0) == 0;
+  const bool valueToken =
+      reason.rfind("unexpected string", 0) == 0 || reason.rfind("unexpected number", 0) == 0 ||
+      reason.rfind("unexpected '{'", 0) == 0 || reason.rfind("unexpected '['", 0) == 0;
   const bool wantedEnd = reason.find("expected '}'") != std::string::npos ||
                          reason.find("expected ']'") != std::string::npos;
   if (valueToken && wantedEnd) {

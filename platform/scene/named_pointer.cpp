@@ -62,11 +62,11 @@ std::string NamedPointer(const nlohmann::json& root, std::string_view pointer) {
 
 std::string ObjectPointer(const nlohmann::json& document, const Object& object) {
   std::vector<const Object*> chain;
-  for (const Node* n = &object.node(); n; n = n->parent()) chain.insert(chain.begin(), &n->object());
+  for (const Node* n = &object.node(); n; n = n->parent())
+    chain.insert(chain.begin(), &n->object());
   std::string pointer;
-  const nlohmann::json* list = document.is_object() && document.contains("objects")
-                                   ? &document["objects"]
-                                   : nullptr;
+  const nlohmann::json* list =
+      document.is_object() && document.contains("objects") ? &document["objects"] : nullptr;
   const char* key = "/objects/";
   for (const Object* o : chain) {
     if (!list || !list->is_array()) break;

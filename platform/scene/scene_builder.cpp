@@ -123,7 +123,8 @@ void SceneBuilder::CheckSiblingName(const Object& o, const Object* parent,
   }
   if (!taken) return;
   Report(pointer,
-         "another object " + (parent ? "under \"" + parent->name() + "\"" : std::string("at the top")) +
+         "another object " +
+             (parent ? "under \"" + parent->name() + "\"" : std::string("at the top")) +
              " is named \"" + o.name() + "\"; a path or \"@" + o.name() +
              "\" reaches only the first",
          true);

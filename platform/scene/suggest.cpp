@@ -41,8 +41,9 @@ std::string ClosestName(std::string_view wrong, const std::vector<std::string>& 
     const std::string l = Lower(k);
     size_t d = Distance(w, l);
     // "Follower" for "PathFollower": a name that starts or ends the known one.
-    const bool part = w.size() >= 4 && (l.rfind(w, 0) == 0 ||
-                                        (l.size() > w.size() && l.compare(l.size() - w.size(), w.size(), w) == 0));
+    const bool part = w.size() >= 4 &&
+                      (l.rfind(w, 0) == 0 ||
+                       (l.size() > w.size() && l.compare(l.size() - w.size(), w.size(), w) == 0));
     if (part) d = std::min(d, allowed);
     if (d < bestDistance) {
       bestDistance = d;
@@ -50,6 +51,10 @@ std::string ClosestName(std::string_view wrong, const std::vector<std::string>& 
     }
   }
   return best;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return Lower(a) == Lower(b);
 }
 
 std::string Suggest(std::string_view wrong, std::vector<std::string> known) {

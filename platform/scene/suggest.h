@@ -11,6 +11,10 @@ namespace platform {
 [[nodiscard]] std::string Suggest(std::string_view wrong, std::vector<std::string> known);
 
 // The close known name (as Suggest picks it), or empty when none is close.
-[[nodiscard]] std::string ClosestName(std::string_view wrong, const std::vector<std::string>& known);
+[[nodiscard]] std::string ClosestName(std::string_view wrong,
+                                      const std::vector<std::string>& known);
+
+// Whether two names differ in the case of their letters at most.
+[[nodiscard]] bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace platform

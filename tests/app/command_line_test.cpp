@@ -278,8 +278,7 @@ TEST_P(HeadlessOutcome, EndsWithOneLineOnTheResult) {
   EXPECT_EQ(r.status, GetParam().status) << r.out;
   const size_t start = r.out.rfind('\n', r.out.size() - 2);
   const std::string last = r.out.substr(start == std::string::npos ? 0 : start + 1);
-  EXPECT_TRUE(std::regex_match(last, std::regex(std::string(GetParam().lastLine) + "\n")))
-      << last;
+  EXPECT_TRUE(std::regex_match(last, std::regex(std::string(GetParam().lastLine) + "\n"))) << last;
   EXPECT_EQ(r.out.find("scene "), r.out.rfind("scene ")) << "one closing line only\n" << r.out;
 }
 

@@ -41,7 +41,8 @@ TEST(GuidePictures, AreWhatTheToolRendersFromTheCurrentLevels) {
     ASSERT_EQ(made.width, committed.width) << name;
     ASSERT_EQ(made.height, committed.height) << name;
     double difference = 0;
-    for (size_t i = 0; i < made.rgb.size(); ++i) difference += std::abs(made.rgb[i] - committed.rgb[i]);
+    for (size_t i = 0; i < made.rgb.size(); ++i)
+      difference += std::abs(made.rgb[i] - committed.rgb[i]);
     EXPECT_LE(difference / static_cast<double>(made.rgb.size()), 2.0)
         << name << ": run tools/guide_pictures.sh and commit docs/images";
   }

@@ -21,7 +21,8 @@ class HotReloadTest : public ::testing::Test {
     std::filesystem::create_directories(folder() / "templates");
     Write("game.json", R"({"productName": "Test"})");
     Write("scenes.json", R"({"scenes": ["scenes/a.json", "scenes/b.json", "scenes/c.json"]})");
-    for (const char* name : {"a", "b", "c"}) Write(std::string("scenes/") + name + ".json", Scene(name, ""));
+    for (const char* name : {"a", "b", "c"})
+      Write(std::string("scenes/") + name + ".json", Scene(name, ""));
     Write("templates/lamp.json", Lamp(2));
     game.UseContent(folder());
     game.Load(1);

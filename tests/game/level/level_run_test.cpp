@@ -164,7 +164,6 @@ TEST(Levels, EveryLevelOfTheContentCompletesWithAutoplay) {
   }
 }
 
-
 // Every level of the scene list, as players meet them: one good run and one careless run each.
 constexpr double kGoodRunShortest = 30.0;
 constexpr double kGoodRunLongest = 90.0;

@@ -30,12 +30,17 @@ TEST_P(ParseError, SaysWhereAndWhatInTheAuthorsWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, ParseError,
-    ::testing::Values(
-        BrokenJson{"{\"objects\": [\n  {\"name\": \"A\"},\n]}", "line 3, column 1: trailing comma before ']'"},
-        BrokenJson{"{\"name\": \"A\",\n \"objects\": [],\n}", "line 3, column 1: trailing comma before '}'"},
-        BrokenJson{"{\"name\": \"A\"\n \"objects\": []}", "line 2, column 2: missing ',' before this value"},
-        BrokenJson{"{\"objects\": [\n  {\"name\": \"A\"}", "line 2, column 16: the file ends before every '{' and '[' is closed"},
-        BrokenJson{"{\"name\": yes}", "line 1, column 10: invalid literal; last read: '\"name\": y'"}));
+    ::testing::Values(BrokenJson{"{\"objects\": [\n  {\"name\": \"A\"},\n]}",
+                                 "line 3, column 1: trailing comma before ']'"},
+                      BrokenJson{"{\"name\": \"A\",\n \"objects\": [],\n}",
+                                 "line 3, column 1: trailing comma before '}'"},
+                      BrokenJson{"{\"name\": \"A\"\n \"objects\": []}",
+                                 "line 2, column 2: missing ',' before this value"},
+                      BrokenJson{
+                          "{\"objects\": [\n  {\"name\": \"A\"}",
+                          "line 2, column 16: the file ends before every '{' and '[' is closed"},
+                      BrokenJson{"{\"name\": yes}",
+                                 "line 1, column 10: invalid literal; last read: '\"name\": y'"}));
 
 TEST(NamedPointer, PutsNamesTypesAndTemplatesBesideThePositions) {
   const auto doc = nlohmann::json::parse(R"({"objects": [

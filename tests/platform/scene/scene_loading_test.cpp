@@ -275,7 +275,8 @@ TEST(SceneLoading, SceneFileLeftOutOfTheListIsAWarning) {
   write("game.json", R"({"productName": "Test"})");
   write("scenes.json", R"({"scenes": ["scenes/a.json", "scenes/b.json", "scenes/c.json"]})");
   for (const char* s : {"a", "b", "c", "forgotten"}) {
-    write(std::string("scenes/") + s + ".json", R"({"name": ")" + std::string(s) + R"(", "objects": []})");
+    write(std::string("scenes/") + s + ".json",
+          R"({"name": ")" + std::string(s) + R"(", "objects": []})");
   }
   Problems problems;
   auto content = Content::Open(dir.path(), problems);

@@ -32,7 +32,7 @@ bool HotReload::Poll(double seconds) {
 
 bool HotReload::Reload() {
   problems_.clear();
-  std::unique_ptr<platform::Content> content = OpenWithLevelRules(folder_, problems_);
+  std::unique_ptr<platform::Content> content = OpenGameContent(folder_, problems_);
   for (const platform::Problem& p : problems_) std::fprintf(stderr, "%s\n", p.ToString().c_str());
   if (platform::HasErrors(problems_)) {
     std::fprintf(stderr, "%s: not reloaded; the running scene goes on\n",

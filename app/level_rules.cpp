@@ -48,8 +48,8 @@ struct Check {
   std::string AtField(const platform::Component& c, std::string_view type,
                       const std::string& field) const {
     const std::string component = At(c, type);
-    const json::json_pointer p(component + "/" + field);
-    return document.contains(p) ? component + "/" + field : component;
+    return platform::HasPointer(document, component + "/" + field) ? component + "/" + field
+                                                                   : component;
   }
 };
 
@@ -130,23 +130,13 @@ void CheckDeliveries(Check& check, const game::Vehicle& v) {
   CheckDeliveryList(check, v, "receiverAnmtr", v.receiverAnmtr, highest, *point);
 }
 
-bool HasComponent(const json& entry, std::string_view type) {
-  if (!entry.is_object() || !entry.contains("components") || !entry["components"].is_array()) {
-    return false;
-  }
-  for (const json& c : entry["components"]) {
-    if (c.is_object() && c.value("type", std::string()) == type) return true;
-  }
-  return false;
-}
-
 void CheckMoney(Check& check, const game::Vehicle& v) {
   const std::string where = check.AtField(v, "Vehicle", "moneyPoint");
   for (size_t i = 0; i < v.moneyPoint.size(); ++i) {
     const auto* t = dynamic_cast<const platform::FileTemplate*>(v.moneyPoint[i].target);
     if (!t) continue;
     for (const char* type : {"Stock", "Volume"}) {
-      if (HasComponent(t->root(), type)) continue;
+      if (platform::ListsComponent(t->root(), type)) continue;
       check.Report(where + "/" + std::to_string(i),
                    "the template \"" + t->name() + "\" (" + t->file() + ") has no " + type +
                        " on its root: its blocks never land on the stairs and the level never "

@@ -109,7 +109,8 @@ const nlohmann::json* JsonCache::Load(const std::filesystem::path& file,
         },
         /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
-    problems.push_back({displayName, "", "not valid JSON: " + DescribeParseError(text.str(), e)});
+    problems.push_back(
+        {displayName, "", "not valid JSON: " + DescribeParseError(text.str(), e.byte, e.what())});
     return nullptr;
   } catch (const nlohmann::json::exception& e) {
     // Numbers beyond a double's range, chiefly: the parser refuses them with out_of_range.

@@ -43,9 +43,9 @@ std::string Reason(const std::string& what) {
 
 }  // namespace
 
-std::string DescribeParseError(std::string_view text, const nlohmann::json::parse_error& error) {
-  // `byte` counts from 1 and points at the last character read: the offending token's end.
-  const size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+std::string DescribeParseError(std::string_view text, size_t byte, const std::string& what) {
+  // `byte` points at the last character read: the end of the offending token.
+  const size_t offset = byte > 0 ? byte - 1 : 0;
   const char at = offset < text.size() ? text[offset] : 0;
   const Place place = PlaceOf(text, offset);
   const std::string where =
@@ -58,7 +58,7 @@ std::string DescribeParseError(std::string_view text, const nlohmann::json::pars
   }
   // A value right after another one: the parser stops at the end of the second value's first
   // token; the author's fault is the missing comma before it.
-  const std::string reason = Reason(error.what());
+  const std::string reason = Reason(what);
   const bool valueToken =
       reason.rfind("unexpected string", 0) == 0 || reason.rfind("unexpected number", 0) == 0 ||
       reason.rfind("unexpected '{'", 0) == 0 || reason.rfind("unexpected '['", 0) == 0;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/object.h"
 
 namespace platform {
@@ -85,19 +87,35 @@ std::string ObjectPointer(const nlohmann::json& document, const Object& object) 
   return pointer;
 }
 
-std::string ComponentPointer(const nlohmann::json& document, const std::string& objectPointer,
-                             std::string_view type) {
-  const nlohmann::json::json_pointer at(objectPointer.empty() ? "" : objectPointer);
-  if (!document.contains(at)) return objectPointer;
-  const nlohmann::json& entry = document[at];
-  if (!entry.is_object() || !entry.contains("components")) return objectPointer;
+namespace {
+
+// The position of the first component of `type` in an object entry's list, or -1.
+int ComponentIndex(const nlohmann::json& entry, std::string_view type) {
+  if (!entry.is_object() || !entry.contains("components")) return -1;
   const nlohmann::json& list = entry["components"];
   for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
     if (list[i].is_object() && list[i].value("type", std::string()) == type) {
-      return objectPointer + "/components/" + std::to_string(i);
+      return static_cast<int>(i);
     }
   }
-  return objectPointer;
+  return -1;
+}
+
+}  // namespace
+
+std::string ComponentPointer(const nlohmann::json& document, const std::string& objectPointer,
+                             std::string_view type) {
+  if (!HasPointer(document, objectPointer)) return objectPointer;
+  const int index = ComponentIndex(document[nlohmann::json::json_pointer(objectPointer)], type);
+  return index < 0 ? objectPointer : objectPointer + "/components/" + std::to_string(index);
+}
+
+bool HasPointer(const nlohmann::json& document, const std::string& pointer) {
+  return document.contains(nlohmann::json::json_pointer(pointer));
+}
+
+bool ListsComponent(const nlohmann::json& entry, std::string_view type) {
+  return ComponentIndex(entry, type) >= 0;
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 
@@ -21,5 +21,10 @@ class Object;
 // `objectPointer` itself when the entry lists none (the component came with a template).
 [[nodiscard]] std::string ComponentPointer(const nlohmann::json& document,
                                            const std::string& objectPointer, std::string_view type);
+
+// Whether `document` has a value at `pointer`.
+[[nodiscard]] bool HasPointer(const nlohmann::json& document, const std::string& pointer);
+// Whether the object entry `entry` lists a component of type `type` of its own.
+[[nodiscard]] bool ListsComponent(const nlohmann::json& entry, std::string_view type);
 
 }  // namespace platform

@@ -115,7 +115,7 @@ TEST(LevelRules, TheFixtureLevelAndTheGamesContentCheckClean) {
   const TempDir dir;
   EXPECT_TRUE(CheckPatched({"Clean", "[]", "", false}, dir).empty());
   platform::Problems problems;
-  (void)OpenWithLevelRules(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
+  (void)OpenGameContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content", problems);
   for (const auto& p : problems) ADD_FAILURE() << p.ToString();
 }
 

@@ -28,7 +28,10 @@ TEST_P(LevelSequence, NeedsTheLoaderAndTwoLevels) {
   platform::Problems problems;
   auto content = OpenGameContent(dir.path(), problems);
   std::string found;
-  for (const auto& p : problems) found += p.path + ": " + p.message + "\n";
+  // Scene files the list leaves out are only warned about; the list's rule is an error.
+  for (const auto& p : problems) {
+    if (!p.warning) found += p.path + ": " + p.message + "\n";
+  }
   const std::string expected = GetParam().problem;
   EXPECT_EQ(found, expected.empty() ? "" : expected + "\n");
 }

@@ -22,7 +22,7 @@ TEST_P(ParseError, SaysWhereAndWhatInTheAuthorsWords) {
     const nlohmann::json parsed = nlohmann::json::parse(text);
     FAIL() << "parsed: " << parsed.dump();
   } catch (const nlohmann::json::parse_error& e) {
-    const std::string message = DescribeParseError(text, e);
+    const std::string message = DescribeParseError(text, e.byte, e.what());
     EXPECT_EQ(message, GetParam().message);
     EXPECT_EQ(message.find("json.exception"), std::string::npos);
   }

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/class_notes.h"
+#include "app/quoted_text.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 #include "platform/scene/suggest.h"
@@ -207,7 +208,7 @@ int RunDescribe(const std::string& type, bool markdown, const std::filesystem::p
   if (text.empty()) {
     std::vector<std::string> known;
     for (const ClassDef* c : Sorted()) known.push_back(c->name);
-    std::fprintf(stderr, "courier describe: no class named \"%s\"%s\n", type.c_str(),
+    std::fprintf(stderr, "courier describe: no class named %s%s\n", Quoted(type).c_str(),
                  platform::Suggest(type, known).c_str());
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/content_loading.h"
+#include "app/quoted_text.h"
 
 namespace courier {
 
@@ -44,8 +45,8 @@ bool HotReload::Reload() {
   const int index = world.activeSceneIndex();
   retired_ = runtime_.ReplaceContent(std::move(content));
   if (!world.RequestSceneLoad(name)) world.RequestSceneLoad(index < world.sceneCount() ? index : 0);
-  std::fprintf(stderr, "%s: reloaded, scene \"%s\" starts again\n",
-               platform::DisplayName(folder_).c_str(), name.c_str());
+  std::fprintf(stderr, "%s: reloaded, scene %s starts again\n",
+               platform::DisplayName(folder_).c_str(), Quoted(name).c_str());
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/quoted_text.h"
 #include "game/flow/in_game_ui.h"
 
 namespace courier {
@@ -32,7 +33,7 @@ void OutcomeWatch::AfterFrame(double seconds) {
 }
 
 std::string OutcomeWatch::Line(double seconds) const {
-  std::string line = "scene " + std::to_string(scene_) + " \"" + sceneName_ + "\": ";
+  std::string line = "scene " + std::to_string(scene_) + " " + Quoted(sceneName_) + ": ";
   switch (result_) {
     case LevelResult::Complete:
       return line + "complete at " + FormatSeconds(at_) + " s";

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "app/check_record.h"
+#include "app/classes.h"
 #include "app/install_layout.h"
 #include "app/level_rules.h"
 #include "app/quoted_text.h"
@@ -32,6 +33,7 @@ bool IsDefaultStoreFile(const std::filesystem::path& file) {
 
 std::unique_ptr<platform::Content> OpenGameContent(const std::filesystem::path& folder,
                                                    platform::Problems& problems) {
+  RegisterClasses();
   std::unique_ptr<platform::Content> content = platform::Content::Open(folder, problems);
   const bool listRead = std::none_of(problems.begin(), problems.end(),
                                      [&](const auto& p) { return p.file == content->listFile(); });

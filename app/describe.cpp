@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/class_notes.h"
+#include "app/classes.h"
 #include "app/quoted_text.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
@@ -105,6 +106,7 @@ std::vector<Row> Rows(const ClassDef& cls) {
 }
 
 std::vector<const ClassDef*> Sorted() {
+  RegisterClasses();
   std::vector<const ClassDef*> classes;
   for (const auto& c : platform::Registry::Global().classes()) classes.push_back(c.get());
   std::sort(classes.begin(), classes.end(),

@@ -63,7 +63,11 @@ void CheckTags(Check& check) {
     const auto same = std::find_if(tags.begin(), tags.end(), [&](const std::string& t) {
       return platform::EqualIgnoringCase(t, tag);
     });
-    const std::string where = check.At(*o) + (check.At(*o).empty() ? "" : "/tag");
+    // The tag where the file sets it, else the nearest entry (a template's object).
+    bool own = false;
+    const std::string entry = platform::ObjectPointer(check.document, *o, &own);
+    const std::string where =
+        own && platform::HasPointer(check.document, entry + "/tag") ? entry + "/tag" : entry;
     if (same != tags.end()) {
       check.Report(where, "\"" + o->path() + "\" is tagged \"" + tag + "\", not \"" + *same +
                               "\": the game compares tags exactly, so its rule never runs");

@@ -76,3 +76,19 @@ macro(courier_fuzz_flags)
                       -fno-sanitize-recover=all -fno-omit-frame-pointer -g -UNDEBUG)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endmacro()
+
+# courier_test_shards(NAME COUNT): runs the test program NAME (made by courier_test, no wrapper)
+# as COUNT CTest tests that each take every COUNT-th of its cases (GoogleTest's sharding), so
+# that a long suite runs side by side and each part stays within the timeout.
+function(courier_test_shards name count)
+  get_test_property(${name} ENVIRONMENT env)
+  get_test_property(${name} TIMEOUT timeout)
+  math(EXPR last "${count} - 1")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=0")
+  foreach(i RANGE 1 ${last})
+    add_test(NAME ${name}_shard${i} COMMAND $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}_shard${i} PROPERTIES TIMEOUT ${timeout}
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()

@@ -62,7 +62,7 @@ std::string NamedPointer(const nlohmann::json& root, std::string_view pointer) {
   return out;
 }
 
-std::string ObjectPointer(const nlohmann::json& document, const Object& object) {
+std::string ObjectPointer(const nlohmann::json& document, const Object& object, bool* exact) {
   std::vector<const Object*> chain;
   for (const Node* n = &object.node(); n; n = n->parent())
     chain.insert(chain.begin(), &n->object());
@@ -70,6 +70,7 @@ std::string ObjectPointer(const nlohmann::json& document, const Object& object) 
   const nlohmann::json* list =
       document.is_object() && document.contains("objects") ? &document["objects"] : nullptr;
   const char* key = "/objects/";
+  size_t matched = 0;
   for (const Object* o : chain) {
     if (!list || !list->is_array()) break;
     const nlohmann::json* found = nullptr;
@@ -81,9 +82,11 @@ std::string ObjectPointer(const nlohmann::json& document, const Object& object) 
       }
     }
     if (!found) break;
+    ++matched;
     list = found->contains("children") ? &(*found)["children"] : nullptr;
     key = "/children/";
   }
+  if (exact) *exact = matched == chain.size();
   return pointer;
 }
 

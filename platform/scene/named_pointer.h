@@ -15,8 +15,9 @@ class Object;
 
 // The pointer of the entry of `document` (a scene file) that builds `object`, found by the names
 // on its path; for an object that a template made, the entry of its nearest ancestor that the
-// file names.
-[[nodiscard]] std::string ObjectPointer(const nlohmann::json& document, const Object& object);
+// file names. `exact`, when given, says whether the entry is the object's own.
+[[nodiscard]] std::string ObjectPointer(const nlohmann::json& document, const Object& object,
+                                        bool* exact = nullptr);
 // The pointer of the first component of type `type` in the entry at `objectPointer`, or
 // `objectPointer` itself when the entry lists none (the component came with a template).
 [[nodiscard]] std::string ComponentPointer(const nlohmann::json& document,

@@ -9,6 +9,7 @@
 
 #include "app/autoplay.h"
 #include "app/class_notes.h"
+#include "app/classes.h"
 #include "app/describe.h"
 #include "app/outcome.h"
 #include "platform/core/registry.h"
@@ -45,6 +46,8 @@ TEST(Guide, ReferenceSectionIsWhatTheRegistryDescribes) {
 }
 
 TEST(Guide, EverySceneClassHasItsLineOfMeaning) {
+  RegisterClasses();
+  ASSERT_FALSE(platform::Registry::Global().classes().empty());
   for (const auto& c : platform::Registry::Global().classes()) {
     EXPECT_NE(ClassNote(c->name), nullptr) << c->name << " needs a line in app/class_notes.cpp";
   }

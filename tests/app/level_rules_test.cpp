@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/classes.h"
 #include "app/content_loading.h"
 #include "app/level_rules.h"
 #include "tests/common/game_fixture.h"
@@ -23,6 +24,7 @@ struct Mistake {
 };
 
 platform::Problems CheckPatched(const Mistake& m, const TempDir& dir) {
+  RegisterClasses();
   std::ifstream in(FixturePath("check/level.json"));
   nlohmann::json level = nlohmann::json::parse(in);
   level = level.patch(nlohmann::json::parse(m.patch));

@@ -6,9 +6,9 @@
 #include "app/check_record.h"
 #include "app/classes.h"
 #include "app/install_layout.h"
-#include "app/level_rules.h"
 #include "app/quoted_text.h"
 #include "app/user_folders.h"
+#include "game/flow/level_rules.h"
 #include "game/flow/level_sequence_rule.h"
 #include "platform/core/errors.h"
 
@@ -38,7 +38,7 @@ std::unique_ptr<platform::Content> OpenGameContent(const std::filesystem::path& 
   const bool listRead = std::none_of(problems.begin(), problems.end(),
                                      [&](const auto& p) { return p.file == content->listFile(); });
   if (listRead) game::CheckLevelSequence(*content, problems);
-  AddLevelRules(*content);
+  game::AddLevelRules(*content);
   if (!platform::HasErrors(problems)) {
     for (platform::Problem& p : content->CheckAll()) problems.push_back(std::move(p));
   }

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/content_loading.h"
-#include "app/level_rules.h"
 #include "app/quoted_text.h"
+#include "game/flow/level_rules.h"
 #include "platform/scene/content.h"
 #include "platform/store/sqlite_store.h"
 
@@ -24,7 +24,7 @@ int RunCheck(const std::filesystem::path& path) {
       templates = path.parent_path().parent_path() / "templates";
     }
     content = platform::Content::FromScenes({path}, templates);
-    AddLevelRules(*content);
+    game::AddLevelRules(*content);
     problems = content->CheckAll();
   } else {
     std::fprintf(stderr, "%s: no such file or folder\n", path.string().c_str());

@@ -145,25 +145,6 @@ TEST_F(LevelRun, ReferenceLevelHeldDownFromStartToEndFailsAndFreezes) {
   EXPECT_EQ(game.LogCount("end point"), 0);
 }
 
-TEST(Levels, EveryLevelOfTheContentCompletesWithAutoplay) {
-  const int scenes = [] {
-    GameFixture probe;
-    probe.UseContent(ContentFolder());
-    return probe.world().sceneCount();
-  }();
-  ASSERT_GE(scenes, 3);
-  for (int level = 1; level < scenes; ++level) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    LevelSession run;
-    run.Open(level, true);
-    const int points = run.DeliveryPoints();
-    ASSERT_TRUE(run.StepUntil([&] { return run.Completed() || run.Failed(); }));
-    EXPECT_TRUE(run.Completed());
-    EXPECT_EQ(run.game.LogCount("Level Success"), 1);
-    EXPECT_EQ(run.game.LogCount("paper deliver"), points);
-  }
-}
-
 // Every level of the scene list, as players meet them: one good run and one careless run each.
 constexpr double kGoodRunShortest = 30.0;
 constexpr double kGoodRunLongest = 90.0;
@@ -178,17 +159,24 @@ std::vector<int> LevelIndices() {
   return levels;
 }
 
-// Seconds of play until the autoplay's run shows its result panel; negative when it failed or
-// did not finish. Kept per level, so a level's neighbour is run once in a process.
+// Seconds of play until each level's autoplay run showed its complete panel, or a negative
+// number when it failed or did not finish; kept so that a process plays a level once.
+std::map<int, double>& Finishes() {
+  static std::map<int, double> finishes;
+  return finishes;
+}
+
 double AutoplayFinish(int level) {
-  static std::map<int, double> finish;
-  if (auto it = finish.find(level); it != finish.end()) return it->second;
+  if (auto it = Finishes().find(level); it != Finishes().end()) return it->second;
   LevelSession run;
   run.Open(level, true);
   int frames = 0;
   const bool ended = run.StepUntil([&] { return ++frames, run.Completed() || run.Failed(); });
-  const double seconds = ended && run.Completed() ? (frames - 1) / 60.0 : -1.0;
-  return finish[level] = seconds;
+  return Finishes()[level] = ended && run.Completed() ? (frames - 1) / 60.0 : -1.0;
+}
+
+TEST(SceneList, HoldsTheLoaderAndAtLeastTwelveLevels) {
+  EXPECT_GE(LevelIndices().size(), 12u);
 }
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
@@ -201,10 +189,11 @@ TEST_P(EveryLevel, AutoplayDeliversEverywhereAndCompletesInAGoodPlayersTime) {
   EXPECT_LE(points, 10);
   int frames = 0;
   ASSERT_TRUE(run.StepUntil([&] { return ++frames, run.Completed() || run.Failed(); }));
-  ASSERT_TRUE(run.Completed()) << "failed at " << (frames - 1) / 60.0 << " s";
+  const double seconds = (frames - 1) / 60.0;
+  Finishes()[GetParam()] = run.Completed() ? seconds : -1.0;
+  ASSERT_TRUE(run.Completed()) << "failed at " << seconds << " s";
   EXPECT_EQ(run.game.LogCount("paper deliver"), points);
   EXPECT_EQ(run.game.LogCount("Level Success"), 1);
-  const double seconds = (frames - 1) / 60.0;
   EXPECT_GE(seconds, kGoodRunShortest);
   EXPECT_LE(seconds, kGoodRunLongest);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/scene/content.h"
 
-namespace courier {
+namespace game {
 
 // Adds the checks of the game's own rules to `content`, so that CheckAll reports what the engine
 // alone cannot see: a tag that differs from a rule's tag only in case, delivery points beyond
@@ -9,4 +9,4 @@ namespace courier {
 // one object.
 void AddLevelRules(platform::Content& content);
 
-}  // namespace courier
+}  // namespace game

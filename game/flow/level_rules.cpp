@@ -1,4 +1,4 @@
-#include "app/level_rules.h"
+#include "game/flow/level_rules.h"
 
 #include <algorithm>
 #include <string>
@@ -12,7 +12,7 @@
 #include "platform/scene/suggest.h"
 #include "platform/scene/template_library.h"
 
-namespace courier {
+namespace game {
 namespace {
 
 using nlohmann::json;
@@ -97,7 +97,7 @@ void CheckVolumes(Check& check) {
 
 // Delivery point N uses entry N - 1 of each of these lists of the vehicle.
 template <class List>
-void CheckDeliveryList(Check& check, const game::Vehicle& v, const char* field, const List& list,
+void CheckDeliveryList(Check& check, const Vehicle& v, const char* field, const List& list,
                        int highest, const Object& point) {
   const std::string where = check.AtField(v, "Vehicle", field);
   if (static_cast<int>(list.size()) < highest) {
@@ -115,7 +115,7 @@ void CheckDeliveryList(Check& check, const game::Vehicle& v, const char* field, 
   }
 }
 
-void CheckDeliveries(Check& check, const game::Vehicle& v) {
+void CheckDeliveries(Check& check, const Vehicle& v) {
   int highest = 0;
   const Object* point = nullptr;
   for (const auto& o : check.world.objects()) {
@@ -134,7 +134,7 @@ void CheckDeliveries(Check& check, const game::Vehicle& v) {
   CheckDeliveryList(check, v, "receiverAnmtr", v.receiverAnmtr, highest, *point);
 }
 
-void CheckMoney(Check& check, const game::Vehicle& v) {
+void CheckMoney(Check& check, const Vehicle& v) {
   const std::string where = check.AtField(v, "Vehicle", "moneyPoint");
   for (size_t i = 0; i < v.moneyPoint.size(); ++i) {
     const auto* t = dynamic_cast<const platform::FileTemplate*>(v.moneyPoint[i].target);
@@ -174,10 +174,10 @@ const T* FindFirst(platform::World& world) {
 }
 
 void CheckLevel(Check& check) {
-  const game::Vehicle* vehicle = FindFirst<game::Vehicle>(check.world);
-  const game::GameManager* manager = FindFirst<game::GameManager>(check.world);
+  const Vehicle* vehicle = FindFirst<Vehicle>(check.world);
+  const GameManager* manager = FindFirst<GameManager>(check.world);
   if (!vehicle && !manager) return;  // not a level: a loader or a menu
-  if (!FindFirst<game::InGameUI>(check.world)) {
+  if (!FindFirst<InGameUI>(check.world)) {
     check.Report("",
                  "a level needs an InGameUI (place the \"hud\" template): without it the "
                  "level never ends, and neither result panel nor retry shows");
@@ -206,4 +206,4 @@ void AddLevelRules(platform::Content& content) {
   });
 }
 
-}  // namespace courier
+}  // namespace game

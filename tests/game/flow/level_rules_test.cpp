@@ -7,7 +7,7 @@
 
 #include "app/classes.h"
 #include "app/content_loading.h"
-#include "app/level_rules.h"
+#include "game/flow/level_rules.h"
 #include "tests/common/game_fixture.h"
 #include "tests/common/temp_dir.h"
 
@@ -31,7 +31,7 @@ platform::Problems CheckPatched(const Mistake& m, const TempDir& dir) {
   const auto file = dir.path() / "level.json";
   std::ofstream(file) << level.dump(2);
   auto content = platform::Content::FromScenes({file}, FixturePath("templates"));
-  AddLevelRules(*content);
+  game::AddLevelRules(*content);
   return content->CheckAll();
 }
 

@@ -52,7 +52,9 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
     {"Vehicle",
      "The delivery vehicle's contact rules: parcels, cash-in, cars, delivery points "
      "and the stair finale."},
-    {"Volume", "A collision shape; a trigger reports contacts without colliding."},
+    {"Volume",
+     "A collision shape; a trigger reports contacts without colliding; its layer and "
+     "mask choose which contacts it reads."},
     {"cashAdd", "Five cash for each \"cash\" note and \"overtake\" zone the vehicle touches."},
     {"shopmanager", "The weapon and character shop's buy and select operations."},
 };

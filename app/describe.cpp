@@ -59,7 +59,16 @@ std::string Value(const TypeDesc& t, const void* field) {
     }
     case FieldKind::List: {
       const size_t n = t.size(field);
-      return n == 0 ? "[]" : std::to_string(n) + " entries";
+      const FieldKind e = t.element->kind;
+      const bool plain = e == FieldKind::Enum || e == FieldKind::Bool || e == FieldKind::Int ||
+                         e == FieldKind::Float || e == FieldKind::String;
+      if (n > 0 && !plain) return std::to_string(n) + " entries";
+      std::string list;
+      for (size_t i = 0; i < n; ++i) {
+        // The list belongs to a component made only to be read here.
+        list += (i ? ", " : "") + Value(*t.element, t.at(const_cast<void*>(field), i));
+      }
+      return "[" + list + "]";
     }
     case FieldKind::Record:
       return "{ }";

@@ -1,6 +1,7 @@
 #include "bench/road/road_level.h"
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace courier::bench {
@@ -52,7 +53,9 @@ json Vehicle(float length, int points) {
                         {"stockPlacement", "@VehicleRig/Vehicle/StockPlacement"},
                         {"cameraPlacement", "@CameraRig/Camera"},
                         {"moneyPoint", {"money_green", "money_blue", "money_gold"}},
-                        {"papers", Refs("VehicleRig/Vehicle/Papers/Paper", 1, 3, "")},
+                        // Delivery point N throws paper N: each segment numbers its points 1 to 5.
+                        {"papers", Refs("VehicleRig/Vehicle/Papers/Paper", 1,
+                                        static_cast<int>(std::size(kDeliveryAt)), "")},
                         {"target", Refs("Delivery", 1, points, "/Catch")},
                         {"newparent", "@ThrownPapers"},
                         {"particlesystem", Refs("Delivery", 1, points, "/Confetti")},

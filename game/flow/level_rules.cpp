@@ -1,6 +1,7 @@
 #include "game/flow/level_rules.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,30 +54,44 @@ struct Check {
   }
 };
 
+// For a tag no rule reads: the rule's tag it differs from only in case (an error), or a close
+// one (a warning), or nothing.
+struct TagVerdict {
+  std::string fix;
+  bool caseOnly = false;
+};
+
+TagVerdict Judge(const std::string& tag, const std::vector<std::string>& tags) {
+  for (const std::string& t : tags) {
+    if (platform::EqualIgnoringCase(t, tag)) return {t, true};
+  }
+  return {platform::ClosestName(tag, tags), false};
+}
+
 void CheckTags(Check& check) {
   const std::vector<std::string> tags = RuleTags();
+  std::map<std::string, TagVerdict> verdicts;  // a scene has many objects but few tags
   for (const auto& o : check.world.objects()) {
     if (!o || o->tag().empty() || std::find(tags.begin(), tags.end(), o->tag()) != tags.end()) {
       continue;
     }
     const std::string tag = o->tag();
-    const auto same = std::find_if(tags.begin(), tags.end(), [&](const std::string& t) {
-      return platform::EqualIgnoringCase(t, tag);
-    });
+    auto it = verdicts.find(tag);
+    if (it == verdicts.end()) it = verdicts.emplace(tag, Judge(tag, tags)).first;
+    const TagVerdict& verdict = it->second;
+    if (verdict.fix.empty()) continue;
     // The tag where the file sets it, else the nearest entry (a template's object).
     bool own = false;
     const std::string entry = platform::ObjectPointer(check.document, *o, &own);
     const std::string where =
         own && platform::HasPointer(check.document, entry + "/tag") ? entry + "/tag" : entry;
-    if (same != tags.end()) {
-      check.Report(where, "\"" + o->path() + "\" is tagged \"" + tag + "\", not \"" + *same +
+    if (verdict.caseOnly) {
+      check.Report(where, "\"" + o->path() + "\" is tagged \"" + tag + "\", not \"" + verdict.fix +
                               "\": the game compares tags exactly, so its rule never runs");
-    } else if (std::string close = platform::ClosestName(tag, tags); !close.empty()) {
+    } else {
       check.Report(where,
                    "\"" + o->path() + "\" is tagged \"" + tag +
-                       "\", which no rule reads; did "
-                       "you mean \"" +
-                       close + "\"?",
+                       "\", which no rule reads; did you mean \"" + verdict.fix + "\"?",
                    true);
     }
   }

@@ -17,6 +17,9 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
     {"CamParent", "Marks the camera rig; registers its instance, nothing else."},
     {"Camera", "The view: field of view in degrees, near and far planes in metres."},
     {"Character", "A rider: goes limp (its ragdoll bodies fall) 1 s after touching a \"Car\"."},
+    {"CrashImpact",
+     "On the vehicle: knocks a car that hits it aside, holds the rigs and shakes the "
+     "camera."},
     {"Enemy", "A shop character model; no rules of its own."},
     {"ForPlayerSelecter", "Shop glue kept so that shop content loads; no rules of its own."},
     {"GameData",
@@ -27,6 +30,9 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
      "sets \"move\" on the six riders."},
     {"Image", "A coloured rectangle (or disc) of the interface."},
     {"InGameUI", "The level's HUD and result panels; without it a level never ends."},
+    {"LevelReward",
+     "On the complete panel: counts the level cleared and pays its reward by "
+     "Collect."},
     {"Light", "The sun: direction, colour, intensity and ambient light."},
     {"MainMenu", "The loader: opens the level saved under \"level\" on its first frame."},
     {"MeshRenderer", "Draws a primitive shape (box, cylinder, sphere, capsule, cone, plane)."},
@@ -35,6 +41,7 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
     {"PathFollower",
      "Carries its node along world waypoints at a speed while running (rigs and "
      "traffic); +Z faces the travel."},
+    {"PauseMenu", "Shows its panel on Escape or Pause and hides it on Resume."},
     {"PlayerSelected", "Shows the chosen vehicle skin and records cleared levels."},
     {"PlayerSelection", "The shop's chosen gun and character."},
     {"PlayerSpawner", "Places the shop's chosen character model."},

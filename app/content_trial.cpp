@@ -5,6 +5,7 @@
 #include "app/autoplay.h"
 #include "app/classes.h"
 #include "app/runtime.h"
+#include "game/flow/level_rules.h"
 
 namespace courier {
 
@@ -12,9 +13,12 @@ TrialResult TryContent(std::unique_ptr<platform::Content> content, platform::Pro
                        const std::filesystem::path& storeFile, TrialOptions options) {
   RegisterClasses();
   TrialResult result;
-  if (problems.empty() && !options.checked) problems = content->CheckAll();
+  if (!platform::HasErrors(problems) && !options.checked) {
+    for (platform::Problem& p : content->CheckAll()) problems.push_back(std::move(p));
+  }
   result.problems = std::move(problems);
-  if (!result.problems.empty()) return result;
+  // Warnings are for what may be intended: the game starts with them, and so does the trial.
+  if (platform::HasErrors(result.problems)) return result;
 
   std::string error, notice;
   RuntimeOptions ro;
@@ -49,8 +53,10 @@ TrialResult TryContent(std::unique_ptr<platform::Content> content, platform::Pro
 TrialResult TryScenes(const std::vector<std::filesystem::path>& scenes,
                       const std::filesystem::path& templates,
                       const std::filesystem::path& storeFile, TrialOptions options) {
-  return TryContent(platform::Content::FromScenes(scenes, templates), {}, storeFile,
-                    std::move(options));
+  RegisterClasses();
+  std::unique_ptr<platform::Content> content = platform::Content::FromScenes(scenes, templates);
+  game::AddLevelRules(*content);  // the game's own check, as OpenGameContent makes it
+  return TryContent(std::move(content), {}, storeFile, std::move(options));
 }
 
 }  // namespace courier

@@ -132,8 +132,11 @@ int RunHeadless(const HeadlessOptions& options) {
     platform::ReportError(error);
     return 1;
   }
-  // A driver that could not finish the level is a failed run for scripts and CI.
-  return options.autoplay && outcome.result() != LevelResult::Complete ? 1 : 0;
+  // A driver that failed the level, or that the run left without a result when it was free to
+  // play on, is a failed run for scripts and CI; a run cut short by --frames or --seconds is not.
+  const bool failed = outcome.result() == LevelResult::Failed;
+  const bool unfinished = untilIdle && outcome.result() != LevelResult::Complete;
+  return options.autoplay && (failed || unfinished) ? 1 : 0;
 }
 
 }  // namespace courier

@@ -26,13 +26,13 @@ shot() {
 
 drive=(--autoplay --seed 1)
 shot start 40 1 ''
-shot close-call 460 1 '' "${drive[@]}"
-shot delivery 740 1 '' "${drive[@]}"
-shot cash-in 1295 1 '' "${drive[@]}"
-shot finale 2600 1 '' "${drive[@]}"
-shot complete-panel 2880 1 '' "${drive[@]}"
-shot crash 330 1 '0 down\n'
-shot failed-panel 420 1 '0 down\n'
+shot close-call 380 1 '' "${drive[@]}"
+shot delivery 545 1 '' "${drive[@]}"
+shot cash-in 800 1 '' "${drive[@]}"
+shot finale 1920 1 '' "${drive[@]}"
+shot complete-panel 2200 1 '' "${drive[@]}"
+shot crash 350 1 '0 down\n'
+shot failed-panel 460 1 '0 down\n'
 shot pause-panel 40 1 '0.5 key Escape\n'
 shot shop 30 Shop '0.2 click Canvas/Menu/Weapons\n'
 shot not-enough-coins 40 Shop '0.2 click Canvas/Menu/Weapons\n0.4 click Canvas/ShopPanel/GunPage/Tiles/Gun5\n'

@@ -290,8 +290,25 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"--scene 2 --input HOLD --seconds 30",
                     R"(scene 2 "2": failed at \d+(\.\d\d?)? s)", 0},
         OutcomeCase{"--scene 3 --autoplay --seconds 5", R"(scene 3 "3": not finished after 5 s)",
-                    1},
+                    0},
         OutcomeCase{"--scene 3 --frames 90", R"(scene 3 "3": not finished after 1.5 s)", 0}));
+
+// A parked car on the route: the driver waits before it for good, and the run stops at the cap.
+TEST(Headless, AutoplayThatCannotFinishStopsAtTheCapAndExitsWithOne) {
+  const std::filesystem::path content = Temp("blocked_content");
+  std::filesystem::copy(std::string(COURIER_SOURCE_DIR) + "/content", content,
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path level = content / "scenes" / "level1.json";
+  std::string text = ReadFile(level);
+  const std::string parked =
+      R"({"template": "car_van", "name": "ParkedOnTheRoute", "position": [0, 0, 30]},)";
+  text.insert(text.find("{", text.find("\"objects\"")), parked);
+  std::ofstream(level, std::ios::trunc) << text;
+  const Result r = Courier("--headless --autoplay --scene 1 --content " + content.string() +
+                           " --store " + Temp("blocked.db").string());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("scene 1 \"1\": not finished after 600 s\n"), std::string::npos) << r.out;
+}
 
 TEST(Headless, CorruptStoreIsSetAsideAndTheGameRunsOnAFreshOne) {
   const auto store = Temp("corrupt.db");

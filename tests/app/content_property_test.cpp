@@ -69,7 +69,7 @@ TEST(ContentPromise, EachSceneEitherPlaysOrNeverStarts) {
       TrialOptions options;
       options.framesPerScene = 600;
       const TrialResult r = TryScenes({scene}, source.templates, dir.path() / "store.db", options);
-      if (r.problems.empty()) {
+      if (!platform::HasErrors(r.problems)) {
         EXPECT_TRUE(r.played);
         ++played;
         continue;

@@ -218,8 +218,11 @@ void Content::Build(World& world, int index) {
   Problems problems;
   BuildScene(world, static_cast<size_t>(index), problems);
   // Content is checked before the game starts; reaching this is a programming error.
-  for (const Problem& p : problems) ReportError(p.ToString());
-  assert(problems.empty() && "a checked scene failed to build");
+  // Warnings were shown by the check and stand again at every build; only errors count here.
+  for (const Problem& p : problems) {
+    if (!p.warning) ReportError(p.ToString());
+  }
+  assert(!HasErrors(problems) && "a checked scene failed to build");
 }
 
 Problems Content::CheckAll() {

@@ -48,8 +48,11 @@ Object& FileTemplate::Instantiate(World& world) const {
   Object& root = Build(world, problems);
   world.EndBatch();
   // Templates were checked when the content loaded; a problem here is a programming error.
-  for (const Problem& p : problems) ReportError(p.ToString());
-  assert(problems.empty() && "a checked template failed to build");
+  // Warnings were shown by the check and stand again at every build; only errors count here.
+  for (const Problem& p : problems) {
+    if (!p.warning) ReportError(p.ToString());
+  }
+  assert(!HasErrors(problems) && "a checked template failed to build");
   return root;
 }
 

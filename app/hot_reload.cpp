@@ -4,6 +4,7 @@
 
 #include "app/content_loading.h"
 #include "app/quoted_text.h"
+#include "platform/core/errors.h"
 
 namespace courier {
 
@@ -34,7 +35,8 @@ bool HotReload::Poll(double seconds) {
 bool HotReload::Reload() {
   problems_.clear();
   std::unique_ptr<platform::Content> content = OpenGameContent(folder_, problems_);
-  for (const platform::Problem& p : problems_) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+  // While the game runs, the check's messages are run-time errors of the window.
+  for (const platform::Problem& p : problems_) platform::ReportError(p.ToString());
   if (platform::HasErrors(problems_)) {
     std::fprintf(stderr, "%s: not reloaded; the running scene goes on\n",
                  platform::DisplayName(folder_).c_str());

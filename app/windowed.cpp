@@ -48,9 +48,11 @@ int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
   // Saving a scene or template file restarts the current scene from it within a second.
   HotReload reload(*rt, options.content);
   const auto started = std::chrono::steady_clock::now();
-  rt->world().AddSystem(platform::Stage::Input, [&reload, started](platform::World&) {
-    reload.Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-  });
+  const platform::Hook reloading =
+      rt->world().AddSystem(platform::Stage::Input, [&reload, started](platform::World&) {
+        reload.Poll(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      });
   rt->world().LoadSceneNow(first);
   int result = 0;
   try {

@@ -78,7 +78,7 @@ class GuideExample : public ::testing::Test {
     game.UseSceneFiles({file}, kRoot / "content" / "templates");
     if (autoplay) {
       driver = std::make_unique<Autoplay>(game.world());
-      game.world().AddSystem(platform::Stage::Input, [this](platform::World&) {
+      driving = game.world().AddSystem(platform::Stage::Input, [this](platform::World&) {
         if (driver) driver->Decide();
       });
     }
@@ -96,6 +96,7 @@ class GuideExample : public ::testing::Test {
   std::filesystem::path file;
   GameFixture game;
   std::unique_ptr<Autoplay> driver;  // after `game`: it goes first
+  platform::Hook driving;
 };
 
 TEST_F(GuideExample, PlaysToTheEndWithAutoplay) {

@@ -30,12 +30,12 @@ cases=(
   "the play word is optional||yes|WAYLAND_DISPLAY=w|play --seed 3|courier --seed 3||cmake --build build -j*[0-9]"
   "no display: headless autoplay||yes||--scene 1|courier --headless --autoplay --scene 1|no display found|"
   "test builds everything||yes|DISPLAY=:9|test -R store|cmake --build build -j*[0-9];ctest --output-on-failure -j* -R store||courier*"
-  "missing packages are installed||no|DISPLAY=:9||apt-get install -y -q --no-install-recommends cmake * libsdl2-dev * dpkg-dev desktop-file-utils clang-format clang libclang-rt-14-dev;courier|installing: cmake|sudo*"
+  "missing packages are installed||no|DISPLAY=:9||apt-get install -y -q --no-install-recommends cmake * libsdl2-dev * dpkg-dev desktop-file-utils clang-format clang libclang-rt-14-dev python3;courier|installing: cmake|sudo*"
   "not root: through sudo||no|DISPLAY=:9 STUB_UID=1000||sudo -n apt-get install -y -q --no-install-recommends cmake *;courier||"
   "not root, no sudo: only listed|sudo|no|DISPLAY=:9 STUB_UID=1000||courier|not root and no sudo: not installing the missing packages: cmake|apt-get*"
   "COURIER_NO_INSTALL=1: only listed||no|DISPLAY=:9 COURIER_NO_INSTALL=1||courier|COURIER_NO_INSTALL=1: not installing the missing packages: cmake ninja-build g++|apt-get*"
   "no apt-get: only listed|apt-get|no|DISPLAY=:9||courier|no apt-get: not installing the missing packages: cmake|"
-  "no dpkg: the whole list|dpkg-query|no|DISPLAY=:9||courier|the build needs (as Debian names them): cmake ninja-build * libfontconfig-dev * desktop-file-utils clang-format clang libclang-rt-14-dev|apt-get*"
+  "no dpkg: the whole list|dpkg-query|no|DISPLAY=:9||courier|the build needs (as Debian names them): cmake ninja-build * libfontconfig-dev * desktop-file-utils clang-format clang libclang-rt-14-dev python3|apt-get*"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name left_out installed environment arguments expected said absent <<<"$entry"

@@ -53,11 +53,11 @@ void cashAdd::OnContactEnd(platform::Volume& /*other*/) {
 }
 
 void cashAdd::rewadedcoin() {
-  Reward(25);
+  Reward(kRewadedcoin);
 }
 
 void cashAdd::rewardadd() {
-  Reward(50);
+  Reward(kRewardadd);
 }
 
 void cashAdd::Earn(int32_t amount) {

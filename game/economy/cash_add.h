@@ -22,6 +22,8 @@ class cashAdd final : public platform::Behaviour {
   void OnContactBegin(platform::Volume& other) override;
   void OnContactEnd(platform::Volume& other) override;
 
+  static constexpr int32_t kRewadedcoin = 25;  // what rewadedcoin pays
+  static constexpr int32_t kRewardadd = 50;    // what rewardadd pays
   void rewadedcoin();
   void rewardadd();
 

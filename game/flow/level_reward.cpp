@@ -5,10 +5,6 @@
 #include "game/run/vehicle.h"
 
 namespace game {
-namespace {
-constexpr int kReward = 25;      // cashAdd::rewadedcoin
-constexpr int kFirstBonus = 50;  // cashAdd::rewardadd
-}  // namespace
 
 platform::ClassDef LevelReward::Describe() {
   return platform::Describe<LevelReward>("LevelReward")
@@ -25,7 +21,8 @@ void LevelReward::Validate(std::vector<std::string>& problems) const {
 // The panel's first frame is the moment the level is complete.
 void LevelReward::OnStart() {
   firstClear_ = RecordLevelCleared(world());
-  label->SetText("+" + std::to_string(firstClear_ ? kReward + kFirstBonus : kReward));
+  label->SetText("+" + std::to_string(firstClear_ ? cashAdd::kRewadedcoin + cashAdd::kRewardadd
+                                                  : cashAdd::kRewadedcoin));
 }
 
 void LevelReward::Collect() {

@@ -45,6 +45,14 @@ std::unique_ptr<platform::Content> OpenGameContent(const std::filesystem::path& 
   return content;
 }
 
+std::unique_ptr<platform::Content> OpenGameScenes(const std::vector<std::filesystem::path>& scenes,
+                                                  const std::filesystem::path& templates) {
+  RegisterClasses();
+  std::unique_ptr<platform::Content> content = platform::Content::FromScenes(scenes, templates);
+  game::AddLevelRules(*content);
+  return content;
+}
+
 std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::path& folder) {
   platform::Problems problems;
   const std::string fingerprint = ContentFingerprint(folder);

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/content.h"
 
@@ -21,6 +22,11 @@ namespace courier {
 // `problems` holds no error (warnings may be intended).
 [[nodiscard]] std::unique_ptr<platform::Content> OpenGameContent(
     const std::filesystem::path& folder, platform::Problems& problems);
+
+// Loose scene files as the numbered scenes 0, 1, ... with the templates of `templates`, under
+// the game's rules on each level as OpenGameContent sets them; not checked yet (CheckAll).
+[[nodiscard]] std::unique_ptr<platform::Content> OpenGameScenes(
+    const std::vector<std::filesystem::path>& scenes, const std::filesystem::path& templates);
 
 // Opens and checks a content folder, reporting every problem (platform::ReportError). Null when
 // there was an error: a broken scene never half-runs (warnings are only reported). A folder that

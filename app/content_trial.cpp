@@ -4,8 +4,8 @@
 
 #include "app/autoplay.h"
 #include "app/classes.h"
+#include "app/content_loading.h"
 #include "app/runtime.h"
-#include "game/flow/level_rules.h"
 
 namespace courier {
 
@@ -53,10 +53,7 @@ TrialResult TryContent(std::unique_ptr<platform::Content> content, platform::Pro
 TrialResult TryScenes(const std::vector<std::filesystem::path>& scenes,
                       const std::filesystem::path& templates,
                       const std::filesystem::path& storeFile, TrialOptions options) {
-  RegisterClasses();
-  std::unique_ptr<platform::Content> content = platform::Content::FromScenes(scenes, templates);
-  game::AddLevelRules(*content);  // the game's own check, as OpenGameContent makes it
-  return TryContent(std::move(content), {}, storeFile, std::move(options));
+  return TryContent(OpenGameScenes(scenes, templates), {}, storeFile, std::move(options));
 }
 
 }  // namespace courier

@@ -6,7 +6,6 @@
 
 #include "app/content_loading.h"
 #include "app/quoted_text.h"
-#include "game/flow/level_rules.h"
 #include "platform/scene/content.h"
 #include "platform/store/sqlite_store.h"
 
@@ -23,8 +22,7 @@ int RunCheck(const std::filesystem::path& path) {
     if (!std::filesystem::is_directory(templates)) {
       templates = path.parent_path().parent_path() / "templates";
     }
-    content = platform::Content::FromScenes({path}, templates);
-    game::AddLevelRules(*content);
+    content = OpenGameScenes({path}, templates);
     problems = content->CheckAll();
   } else {
     std::fprintf(stderr, "%s: no such file or folder\n", path.string().c_str());

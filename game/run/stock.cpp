@@ -9,6 +9,10 @@
 #include "platform/motion/tweens.h"
 
 namespace game {
+namespace {
+// A block that stays on a step rests this high above the step's node.
+constexpr float kLandingHeight = 1.0f;
+}  // namespace
 
 platform::ClassDef Stock::Describe() {
   return platform::Describe<Stock>("Stock").Field("stack", &Stock::stack);
@@ -28,7 +32,7 @@ void Stock::OnContactBegin(platform::Volume& other) {
     money.SetPosition(money.position() + glm::vec3(0.0f, 0.15f, 0.0f));
   }
   node().SetParent(nullptr, true);
-  node().SetPosition(step.node().position() + glm::vec3(0.0f, 1.0f, 0.0f));
+  node().SetPosition(step.node().position() + glm::vec3(0.0f, kLandingHeight, 0.0f));
   step.SetActive(false);
   if (InGameUI* hud = InGameUI::instance.get()) world().Invoke(*hud, "MoneyParticle", 0.1);
 }
@@ -42,13 +46,13 @@ void SettleOnStepBelow(platform::World& world, platform::Object& block) {
     if (!o || !o->CompareTag("Step")) continue;
     const glm::vec3 p = o->node().position();
     const float across = glm::length(glm::vec2(p.x - at.x, p.z - at.z));
-    if (p.y + 1.0f <= at.y + 1e-3f && across < nearest) {
+    if (p.y + kLandingHeight <= at.y + 1e-3f && across < nearest) {
       nearest = across;
       below = o.get();
     }
   }
   if (!below) return;
-  glm::vec3 rest = below->node().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+  glm::vec3 rest = below->node().position() + glm::vec3(0.0f, kLandingHeight, 0.0f);
   // A taken step already holds a block at its landing point.
   if (!below->activeSelf()) {
     const platform::Volume* v = block.Get<platform::Volume>();

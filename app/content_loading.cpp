@@ -1,11 +1,11 @@
 #include "app/content_loading.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "app/check_record.h"
 #include "app/classes.h"
 #include "app/install_layout.h"
+#include "app/parse_number.h"
 #include "app/quoted_text.h"
 #include "app/user_folders.h"
 #include "game/flow/level_rules.h"
@@ -70,8 +70,7 @@ std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::pat
 
 int ResolveScene(const platform::Content& content, const std::string& scene) {
   int index = -1;
-  const char* end = scene.data() + scene.size();
-  if (auto [p, ec] = std::from_chars(scene.data(), end, index); ec == std::errc() && p == end) {
+  if (ParseWhole(scene, index)) {
     if (index >= 0 && index < content.sceneCount()) return index;
     platform::ReportErrorF("--scene %s: the scene list has scenes 0 to %d", Quoted(scene).c_str(),
                            content.sceneCount() - 1);

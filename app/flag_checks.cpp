@@ -1,25 +1,14 @@
 #include "app/flag_checks.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
-#include <system_error>
 
+#include "app/parse_number.h"
 #include "app/quoted_text.h"
 
 namespace courier {
-namespace {
-
-template <typename T>
-bool ParseAll(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end;
-}
-
-}  // namespace
 
 CLI::Validator WholeNumber(int64_t least, int64_t most) {
   std::string rule;
@@ -32,7 +21,7 @@ CLI::Validator WholeNumber(int64_t least, int64_t most) {
   return CLI::Validator(
       [least, most, rule](std::string& text) -> std::string {
         int64_t n = 0;
-        if (!ParseAll(text, n) || n < least || n > most) return rule + ", not " + Quoted(text);
+        if (!ParseWhole(text, n) || n < least || n > most) return rule + ", not " + Quoted(text);
         return "";
       },
       "INT");
@@ -42,7 +31,7 @@ CLI::Validator AnyUnsigned64() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         uint64_t n = 0;
-        if (!ParseAll(text, n)) {
+        if (!ParseWhole(text, n)) {
           return "must be a whole number from 0 to " +
                  std::to_string(std::numeric_limits<uint64_t>::max()) + ", not " + Quoted(text);
         }
@@ -60,7 +49,7 @@ CLI::Validator Seconds(double most, bool zeroAllowed) {
   return CLI::Validator(
       [most, zeroAllowed, rule](std::string& text) -> std::string {
         double s = 0;
-        if (!ParseAll(text, s) || !std::isfinite(s) || s > most || s < 0 ||
+        if (!ParseWhole(text, s) || !std::isfinite(s) || s > most || s < 0 ||
             (s == 0 && !zeroAllowed)) {
           return rule + ", not " + Quoted(text);
         }

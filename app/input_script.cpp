@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/parse_number.h"
 #include "app/quoted_text.h"
 #include "platform/core/errors.h"
 #include "platform/core/registry.h"
@@ -22,9 +23,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool ParseTime(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out) && out >= 0;
+  return ParseWhole(text, out) && std::isfinite(out) && out >= 0;
 }
 
 // key: pressed and let go within the frame; keydown: pressed and held until keyup.

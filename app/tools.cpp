@@ -1,10 +1,10 @@
 #include "app/tools.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "app/content_loading.h"
+#include "app/parse_number.h"
 #include "app/quoted_text.h"
 #include "platform/scene/content.h"
 #include "platform/store/sqlite_store.h"
@@ -57,8 +57,7 @@ int RunStoreTool(const std::filesystem::path& storeFile, const std::vector<std::
   int32_t value = 0;
   if (verb == "set") {
     const std::string& text = args[2];
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || p != text.data() + text.size()) {
+    if (!ParseWhole(text, value)) {
       std::fprintf(stderr, "courier store set: %s is not a 32-bit integer\n", Quoted(text).c_str());
       return 2;
     }

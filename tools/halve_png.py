@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Halves an 8-bit RGB or RGBA PNG (2x2 averages) into a small RGB PNG: halve_png.py IN OUT.
-With --same A B: exit 0 when the two pictures match within a rounding shade, else 1."""
+With --same A B [MEAN]: exit 0 when the two pictures differ by less than MEAN shades of 255 per
+channel on average (default 1: a different build may round a few pixels otherwise), else 1."""
 import struct
 import sys
 import zlib
@@ -65,17 +66,18 @@ def main(src, dst):
     write_png(dst, width // 2, height // 2, out)
 
 
-def same(a, b):
+def same(a, b, mean):
     wa, ha, pa, ra = read_png(a)
     wb, hb, pb, rb = read_png(b)
     if (wa, ha) != (wb, hb):
         return False
     total = sum(abs(x[i * pa + c] - y[i * pb + c]) for x, y in zip(ra, rb)
                 for i in range(wa) for c in range(3))
-    return total / (wa * ha * 3) < 1.0  # a different build may round a few pixels otherwise
+    return total / (wa * ha * 3) < mean
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "--same":
-        sys.exit(0 if same(sys.argv[2], sys.argv[3]) else 1)
+        mean = float(sys.argv[4]) if len(sys.argv) > 4 else 1.0
+        sys.exit(0 if same(sys.argv[2], sys.argv[3], mean) else 1)
     main(sys.argv[1], sys.argv[2])

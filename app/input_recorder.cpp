@@ -20,6 +20,9 @@ void InputRecorder::Record(double elapsed, const platform::PlayerAction& action)
     case platform::PlayerAction::Secondary:
       line += "press2";
       break;
+    case platform::PlayerAction::Pause:
+      line += "pause";
+      break;
     case platform::PlayerAction::KeyPress:
       line += "key " + std::string(platform::KeyName(action.key));
       break;

@@ -58,7 +58,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName,
     }
     e.kind = w[1];
     const size_t args = w.size() - 2;
-    if (e.kind == "down" || e.kind == "up" || e.kind == "press2") {
+    if (e.kind == "down" || e.kind == "up" || e.kind == "press2" || e.kind == "pause") {
       if (args != 0) fail(e.kind + " takes no arguments");
     } else if (IsKeyEvent(e.kind) || e.kind == "click") {
       if (args != 1) {
@@ -79,7 +79,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName,
       }
     } else {
       fail("unknown event " + Quoted(e.kind) +
-           " (down, up, press2, key, keydown, keyup, click, call)");
+           " (down, up, press2, pause, key, keydown, keyup, click, call)");
       continue;
     }
     events_.push_back(std::move(e));
@@ -118,6 +118,8 @@ void InputScript::Run(const Event& e, platform::World& world, platform::Input& i
     input.SetPrimaryHeld(false);
   } else if (e.kind == "press2") {
     input.PressSecondary();
+  } else if (e.kind == "pause") {
+    input.RequestPause();
   } else if (e.kind == "key") {
     input.PressKey(*platform::ParseKey(e.a));
   } else if (e.kind == "keydown" || e.kind == "keyup") {

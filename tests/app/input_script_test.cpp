@@ -19,10 +19,11 @@ TEST(InputScript, ParsesEventsAndSortsThemByTime) {
               "3 key G\n"
               "4 click Hud/Failed/Retry\n"
               "5 call Shop/Selection BuyGunButton 1\n"
-              "6 press2\n",
+              "6 press2\n"
+              "7 pause\n",
               "drive.txt", errors));
   EXPECT_TRUE(errors.empty());
-  ASSERT_EQ(s.events().size(), 6u);
+  ASSERT_EQ(s.events().size(), 7u);
   EXPECT_EQ(s.events()[0].kind, "down");
   EXPECT_EQ(s.events()[1].kind, "up");
   EXPECT_EQ(s.events()[4].a, "Shop/Selection");
@@ -39,8 +40,10 @@ TEST(InputScript, ReportsEveryBadLineWithFileAndLine) {
       {"soon down", "\"soon\" is not a time in seconds"},
       {"-1 down", "\"-1\" is not a time in seconds"},
       {"1", "an event is missing after the time"},
-      {"1 jump", "unknown event \"jump\" (down, up, press2, key, keydown, keyup, click, call)"},
+      {"1 jump",
+       "unknown event \"jump\" (down, up, press2, pause, key, keydown, keyup, click, call)"},
       {"1 down now", "down takes no arguments"},
+      {"1 pause 2", "pause takes no arguments"},
       {"1 key", "key needs one key"},
       {"1 key Ctrl", "unknown key \"Ctrl\""},
       {"1 keydown", "keydown needs one key"},

@@ -119,7 +119,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 // What the player does in the window, recorded, replays headless on the same step to the same
-// state: the hold, the crash, the retry click, a secondary press and a key.
+// state: the hold, the crash, the retry click, a secondary press, a key and leaving the window.
 TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   RuntimeOptions options;
   options.seed = 7;
@@ -171,6 +171,8 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
       case Step::Retried:
         if (++waited == 20) platform::PushSecondaryClick(kWindow * 0.5f);
         if (waited == 25) platform::PushKey(platform::Key::K);  // Space would drive
+        if (waited == 30) platform::PushFocus(false);
+        if (waited == 31) platform::PushFocus(true);
         if (waited == 40) {
           platform::PushQuit();
           step = Step::Closing;
@@ -182,8 +184,8 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   };
   ASSERT_EQ(platform::RunWindowed(world, wo), 0);
   ASSERT_EQ(step, Step::Closing);
-  for (const char* line :
-       {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n", " press2\n", " key K\n"}) {
+  for (const char* line : {" down\n", " up\n", " click HUD/FailedPanel/Card/RetryButton\n",
+                           " press2\n", " key K\n", " pause\n"}) {
     EXPECT_NE(recorder.text().find(line), std::string::npos) << line << "\n" << recorder.text();
   }
   const auto script = dir / "recorded.txt";

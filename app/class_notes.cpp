@@ -1,6 +1,7 @@
 #include "app/class_notes.h"
 
 #include <utility>
+#include <vector>
 
 namespace courier {
 namespace {
@@ -16,12 +17,15 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
      "contact enables it."},
     {"CamParent", "Marks the camera rig; registers its instance, nothing else."},
     {"Camera", "The view: field of view in degrees, near and far planes in metres."},
-    {"Character", "A rider: goes limp (its ragdoll bodies fall) 1 s after touching a \"Car\"."},
+    {"Character",
+     "A rider with a ragdoll, held from its first frame; a rider touching a \"Car\" makes the "
+     "first rider go limp 1 s later."},
     {"CrashImpact",
      "On the vehicle: knocks a car that hits it aside, holds the rigs and shakes the "
      "camera."},
-    {"Enemy", "A shop character model; no rules of its own."},
-    {"ForPlayerSelecter", "Shop glue kept so that shop content loads; no rules of its own."},
+    {"Enemy", "No fields and no rules; kept so that content carrying it loads."},
+    {"ForPlayerSelecter",
+     "The vehicle skin selector under its second name; the same as shopmanager."},
     {"GameData",
      "Adds 500 \"Coins\" on its first frame and holds the gun and character "
      "records."},
@@ -34,17 +38,24 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
      "On the complete panel: counts the level cleared and pays its reward by "
      "Collect."},
     {"Light", "The sun: direction, colour, intensity and ambient light."},
-    {"MainMenu", "The loader: opens the level saved under \"level\" on its first frame."},
+    {"MainMenu",
+     "The loader: on its first frame opens the level saved under \"level\", or a random one "
+     "once the last level is reached."},
     {"MeshRenderer", "Draws a primitive shape (box, cylinder, sphere, capsule, cone, plane)."},
     {"Multiplicator", "Marks the stairs; registers its instance, nothing else."},
-    {"ParticleEffect", "Confetti, bursts and sparkles; plays when its object becomes active."},
+    {"ParticleEffect",
+     "Confetti, money bursts and sparkles: plays on Play, or on its first active frame with "
+     "playOnStart."},
     {"PathFollower",
      "Carries its node along world waypoints at a speed while running (rigs and "
      "traffic); +Z faces the travel."},
     {"PauseMenu", "Shows its panel on Escape or Pause and hides it on Resume."},
     {"PlayerSelected", "Shows the chosen vehicle skin and records cleared levels."},
-    {"PlayerSelection", "The shop's chosen gun and character."},
-    {"PlayerSpawner", "Places the shop's chosen character model."},
+    {"PlayerSelection",
+     "The weapon and character shop's buy and select operations and the lock icons of its "
+     "buttons."},
+    {"PlayerSpawner",
+     "Shows the model of the stored gun; the shop shows later choices through it."},
     {"RigidBody", "A physics body: kinematic (moves with its node) or dynamic with gravity."},
     {"SceneLink", "Opens a scene by name (for menu buttons)."},
     {"ShopBuyCoins", "A shop tile with its price in \"Coins\"."},
@@ -54,7 +65,9 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
     {"Stock", "On every money block template: lands the block on the stair step it touches."},
     {"TakeScreenShot", "Saves screenshots on G (screen size) and H (five times)."},
     {"TextLabel", "A line of text of the interface."},
-    {"UiManagerNew", "The shop's coin label and not-enough-coins panel."},
+    {"UiManagerNew",
+     "The shop scene's panels: switches between menu and shop, keeps the coin label and the "
+     "not-enough-coins panel."},
     {"UiRect", "Places an interface element on the 540x960 reference canvas."},
     {"Vehicle",
      "The delivery vehicle's contact rules: parcels, cash-in, cars, delivery points "
@@ -62,11 +75,21 @@ constexpr std::pair<std::string_view, const char*> kNotes[] = {
     {"Volume",
      "A collision shape; a trigger reports contacts without colliding; its layer and "
      "mask choose which contacts it reads."},
-    {"cashAdd", "Five cash for each \"cash\" note and \"overtake\" zone the vehicle touches."},
-    {"shopmanager", "The weapon and character shop's buy and select operations."},
+    {"cashAdd",
+     "Five cash for each \"cash\" note and \"overtake\" zone the vehicle touches; pays the "
+     "level rewards."},
+    {"shopmanager",
+     "The vehicle skin selector: browses skins with wrap-around, buys one with \"Cash\", starts "
+     "play."},
 };
 
 }  // namespace
+
+std::vector<std::string_view> ClassesWithNotes() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, note] : kNotes) names.push_back(name);
+  return names;
+}
 
 const char* ClassNote(std::string_view type) {
   for (const auto& [name, note] : kNotes) {

@@ -6,7 +6,8 @@
 namespace courier {
 
 // The reference of the scene classes, made from the class registry: each class's one line of
-// meaning, its fields with kind and default (of a freshly made component) and its operations.
+// meaning, its fields with kind, default (of a freshly made component) and line of meaning,
+// the members of the records its lists hold, and its operations.
 
 // Plain text for `courier describe [TYPE]`; every class when `type` is empty. Empty when no
 // class has that name.

@@ -15,7 +15,7 @@ constexpr Note kNotes[] = {
      "The boolean parameters rules and states use; all false at start; \"when\" must name one."},
     {"Animator", "states",
      "Each frame the last state whose \"when\" is true plays, else the first without \"when\"."},
-    {"AnimState", "name", "The state's name, as the current state and messages give it."},
+    {"AnimState", "name", "A label for the author and for tests; no rule of the game reads it."},
     {"AnimState", "when", "The parameter that selects this state; empty: the default state."},
     {"AnimState", "loop",
      "true: starts over after duration, events included; false: holds the end."},
@@ -70,7 +70,7 @@ constexpr Note kNotes[] = {
      "Where a respawn puts the camera rig; each parcel pickup sets it to the rig's position."},
     {"GameManager", "n", "Counts ClonePop's respawns; not read by any rule."},
     {"GameManager", "isVehicleHitCar",
-     "true: both rigs stop this frame and it clears; a crash sets it every frame."},
+     "true: the rigs stop this frame, then it clears; CrashImpact sets it after a crash."},
     {"GameManager", "isOnce", "true once ClonePop has respawned: it respawns at most once."},
     {"GameManager", "isStart", "true: holding does not drive until ClonePop clears it, 2.5 s on."},
     {"GameManager", "ANIMATOR",
@@ -162,8 +162,8 @@ constexpr Note kNotes[] = {
 
     {"ShopBuyCoins", "coins",
      "The tile's price in \"Coins\", shown on it and stored for its gun and character if unset."},
-    {"ShopBuyCoins", "gunName", "The gun whose price this tile sets."},
-    {"ShopBuyCoins", "enemyName", "The character whose price this tile sets."},
+    {"ShopBuyCoins", "gunName", "The gun this tile's price is stored for."},
+    {"ShopBuyCoins", "enemyName", "The character this tile's price is stored for."},
 
     {"Sky", "top", "Sky colour straight up, RGB 0..1."},
     {"Sky", "horizon", "Sky colour at the horizon and below."},

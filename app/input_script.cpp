@@ -137,8 +137,8 @@ void InputScript::Run(const Event& e, platform::World& world, platform::Input& i
     if (!e.arg.empty()) {
       arg.present = true;
       arg.s = e.arg;
-      std::from_chars(e.arg.data(), e.arg.data() + e.arg.size(), arg.i);
-      std::from_chars(e.arg.data(), e.arg.data() + e.arg.size(), arg.f);
+      FromChars(e.arg.data(), e.arg.data() + e.arg.size(), arg.i);
+      FromChars(e.arg.data(), e.arg.data() + e.arg.size(), arg.f);
     }
     if (!world.CallOperation(*o, e.b, arg)) {
       warn("no operation " + Quoted(e.b) + " on " + Quoted(e.a));

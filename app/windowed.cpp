@@ -2,6 +2,14 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/dump.h"
+#include "app/watched_store.h"
+#endif
 
 #include "app/autoplay.h"
 #include "app/hot_reload.h"
@@ -15,59 +23,168 @@
 #include "platform/store/sqlite_store.h"
 
 namespace courier {
+namespace {
 
-int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
+// Everything the window's frames refer to, kept off the stack: a browser's loop goes on calling
+// back after RunWindowed has returned. Members go in reverse order, the hooks before what they
+// call.
+struct WindowedGame {
+  HeadlessOptions options;
+  WindowFlags flags;
   InputScript script;
-  if (!LoadInputScript(options, script)) return 1;
-  int first = 0, status = 0;
-  std::unique_ptr<Runtime> rt = StartGame(options, first, status);
-  if (!rt) return status;
-
+  std::unique_ptr<Runtime> rt;
   platform::WindowOptions wo;
   InputRecorder recorder;
   platform::Hook replaying;
-  if (flags.fixedStep) {
-    replaying = AttachWindowInput(*rt, script, flags.record.empty() ? nullptr : &recorder,
-                                  1.0 / options.fps, wo);
-  }
   std::unique_ptr<Autoplay> autoplay;
   platform::Hook driving;
+  std::unique_ptr<HotReload> reload;
+  platform::Hook reloading;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<WatchedStore> watchedStore;
+  platform::Hook watching;
+  std::unique_ptr<platform::WindowRun> run;
+  bool shown = false;
+#endif
+};
+
+// The game ready for its first frame, or null with `status` set (the reason reported).
+std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const WindowFlags& flags,
+                                    int& status) {
+  auto g = std::make_unique<WindowedGame>();
+  g->options = options;
+  g->flags = flags;
+  status = 1;
+  if (!LoadInputScript(g->options, g->script)) return nullptr;
+  int first = 0;
+  g->rt = StartGame(g->options, first, status);
+  if (!g->rt) return nullptr;
+
+  if (flags.fixedStep) {
+    g->replaying = AttachWindowInput(
+        *g->rt, g->script, flags.record.empty() ? nullptr : &g->recorder, 1.0 / options.fps, g->wo);
+  }
   if (options.autoplay) {
-    autoplay = std::make_unique<Autoplay>(rt->world());
-    driving = rt->world().AddSystem(platform::Stage::Input,
-                                    [&autoplay](platform::World&) { autoplay->Decide(); });
+    g->autoplay = std::make_unique<Autoplay>(g->rt->world());
+    Autoplay& autoplay = *g->autoplay;
+    g->driving = g->rt->world().AddSystem(platform::Stage::Input,
+                                          [&autoplay](platform::World&) { autoplay.Decide(); });
   }
 
-  wo.title = rt->app().productName;
-  wo.quitAfterSeconds = flags.quitAfterSeconds;
+  g->wo.title = g->rt->app().productName;
+  g->wo.quitAfterSeconds = flags.quitAfterSeconds;
   // The mute switch is the window's own setting, kept apart from the game's key table.
   const UserFolders folders = DefaultUserFolders();
   AdoptEarlierSettings(folders);
-  wo.settingsFile = SettingsFileIn(folders);
-  wo.screenshotDir = options.store.parent_path() / "screenshots";
+  g->wo.settingsFile = SettingsFileIn(folders);
+  g->wo.screenshotDir = options.store.parent_path() / "screenshots";
   // Saving a scene or template file restarts the current scene from it within a second.
-  HotReload reload(*rt, options.content);
+  g->reload = std::make_unique<HotReload>(*g->rt, g->options.content);
+  HotReload& reload = *g->reload;
   const auto started = std::chrono::steady_clock::now();
-  const platform::Hook reloading =
-      rt->world().AddSystem(platform::Stage::Input, [&reload, started](platform::World&) {
-        reload.Poll(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-      });
-  rt->world().LoadSceneNow(first);
-  int result = 0;
-  try {
-    result = platform::RunWindowed(rt->world(), wo);
-  } catch (const platform::StoreError& e) {
-    platform::ReportError(e.what());
-    result = 1;
-  }
-  // What was played is kept even when the game stopped on an error.
+  g->reloading = g->rt->world().AddSystem(platform::Stage::Input, [&reload,
+                                                                   started](platform::World&) {
+    reload.Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  });
+  g->rt->world().LoadSceneNow(first);
+  status = 0;
+  return g;
+}
+
+// What was played is kept even when the game stopped on an error.
+int Finish(WindowedGame& g, int result) {
   std::string error;
-  if (!flags.record.empty() && !recorder.Save(flags.record, error)) {
+  if (!g.flags.record.empty() && !g.recorder.Save(g.flags.record, error)) {
     platform::ReportError(error);
     return 1;
   }
   return result;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's game: the browser's loop keeps it for as long as the page lives.
+WindowedGame* page = nullptr;
+
+// The page hears of the game through these functions of its Module, where it defines them.
+void TellPage(const char* what, int status) {
+  EM_ASM(
+      {
+        const f = Module[UTF8ToString($0)];
+        if (f) f($1);
+      },
+      what, status);
+}
+
+void Stop(int status) {
+  emscripten_cancel_main_loop();
+  status = Finish(*page, status);
+  delete page;
+  page = nullptr;
+  TellPage("courierStopped", status);
+}
+
+void BrowserFrame() {
+  try {
+    if (!page->run->Frame()) Stop(0);
+  } catch (const platform::StoreError& e) {
+    platform::ReportError(e.what());
+    Stop(1);
+  }
+}
+
+int RunInBrowser(std::unique_ptr<WindowedGame> g) {
+  platform::World& world = g->rt->world();
+  // Every write reaches the page's lasting storage, so a closed tab loses nothing.
+  g->watchedStore =
+      std::make_unique<WatchedStore>(g->rt->store(), [] { TellPage("courierStoreWritten", 0); });
+  g->watching = world.Provide<platform::Store>(g->watchedStore.get());
+  WindowedGame* game = g.get();
+  g->wo.afterFrame = [game](platform::World&) {
+    if (game->shown) return;
+    game->shown = true;
+    TellPage("courierFirstFrame", 0);
+  };
+  g->run = platform::StartWindowRun(world, g->wo);
+  if (!g->run) {
+    const int status = Finish(*g, 1);
+    TellPage("courierStopped", status);
+    return status;
+  }
+  page = g.release();
+  TellPage("courierLooping", 0);
+  emscripten_set_main_loop(BrowserFrame, 0, false);
+  return 0;
+}
+#endif
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The state of the page's game as JSON (as --dump writes it), for the page's scripts; empty
+// when no game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* courier_dump() {
+  static std::string text;
+  text = page ? DumpState(page->rt->world(), page->rt->store()) : std::string();
+  return text.c_str();
+}
+#endif
+
+int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
+  int status = 0;
+  std::unique_ptr<WindowedGame> g = SetUp(options, flags, status);
+  if (!g) return status;
+#ifdef __EMSCRIPTEN__
+  return RunInBrowser(std::move(g));
+#else
+  int result = 0;
+  try {
+    result = platform::RunWindowed(g->rt->world(), g->wo);
+  } catch (const platform::StoreError& e) {
+    platform::ReportError(e.what());
+    result = 1;
+  }
+  return Finish(*g, result);
+#endif
 }
 
 }  // namespace courier

@@ -1,7 +1,9 @@
 #pragma once
-#include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/coroutine.h"
 
 namespace platform {
 
@@ -17,14 +19,14 @@ class Sequence {
     Scheduler* scheduler = nullptr;
     uint64_t runId = 0;
     Sequence get_return_object() {
-      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   explicit Sequence(Handle h) : handle_(h) {}
   Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/device/gl.h"
 #include "platform/device/gl_program.h"
 #include "platform/device/gl_stream.h"
 

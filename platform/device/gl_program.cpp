@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
-
 #include "platform/core/errors.h"
+#include "platform/device/gl.h"
 
 namespace platform {
 namespace {

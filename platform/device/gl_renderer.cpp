@@ -1,9 +1,8 @@
 #include "platform/device/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include "platform/core/world.h"
 #include "platform/device/font_lookup.h"
+#include "platform/device/gl.h"
 #include "platform/device/gl_particle_pass.h"
 #include "platform/device/gl_scene_pass.h"
 #include "platform/device/gl_ui_pass.h"

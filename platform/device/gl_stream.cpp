@@ -1,6 +1,6 @@
 #include "platform/device/gl_stream.h"
 
-#include <epoxy/gl.h>
+#include "platform/device/gl.h"
 
 namespace platform {
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include <epoxy/gl.h>
-
 #include "platform/core/errors.h"
+#include "platform/device/gl.h"
 
 namespace platform {
 

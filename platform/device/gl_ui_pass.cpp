@@ -2,8 +2,7 @@
 
 #include <cstddef>
 
-#include <epoxy/gl.h>
-
+#include "platform/device/gl.h"
 #include "platform/device/gl_program.h"
 #include "platform/device/gl_stream.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include <SDL2/SDL_ttf.h>
-#include <epoxy/gl.h>
 
 #include "platform/core/errors.h"
+#include "platform/device/gl.h"
 
 namespace platform {
 namespace {

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include <epoxy/gl.h>
-
 #include "platform/core/errors.h"
 #include "platform/core/world.h"
+#include "platform/device/gl.h"
 #include "platform/device/gl_capture.h"
 #include "platform/device/gl_context.h"
 #include "platform/device/gl_renderer.h"

@@ -25,7 +25,9 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 1.0 / 20.0;
 constexpr double kMinFrameSeconds = 1.0 / 240.0;  // spares the CPU where vsync does not pace
+#ifndef __EMSCRIPTEN__
 constexpr int kPausedWaitMs = 50;
+#endif
 
 // What a window event asks of the Input stage; applied there so that presses and clicks
 // happen inside the frame, in the frame's input step.
@@ -201,6 +203,15 @@ struct Session {
       case SDL_WINDOWEVENT_CLOSE:
         running = false;
         break;
+#ifdef __EMSCRIPTEN__
+      // The page's tab went to the background or came back.
+      case SDL_WINDOWEVENT_HIDDEN:
+        minimised = true;
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+        minimised = false;
+        break;
+#endif
       default:
         return;
     }
@@ -384,106 +395,144 @@ struct Session {
   }
 };
 
-}  // namespace
+// The window's run: the setup of RunWindowed, one loop pass per Frame, the teardown when it goes.
+class Run final : public WindowRun {
+ public:
+  Run(World& world, const WindowOptions& options) : world_(world), options_(options) {}
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+  ~Run() override {
+    if (session_) {
+      GlContext* context = session_->context;
+      session_.reset();
+      if (context) context->Release();
+    }
+    if (events_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
 
-int RunWindowed(World& world, const WindowOptions& options) {
+  bool Start();
+  bool Frame() override;
+
+ private:
+  World& world_;
+  const WindowOptions& options_;
+  bool controllers_ = false;
+  bool events_ = false;
+  std::unique_ptr<Session> session_;
+  double frequency_ = 1.0;
+  Uint64 start_ = 0;
+  Uint64 last_ = 0;
+  double owed_ = 0;  // real time not yet stepped, with a fixed step
+};
+
+bool Run::Start() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   // Controllers are optional: without the subsystem the game plays on pointer and keys.
-  struct Controllers {
-    bool on = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    ~Controllers() {
-      if (on) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-  } controllers;
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     ReportErrorF("window: SDL events do not start: %s", SDL_GetError());
-    return 1;
+    return false;
   }
-  auto session = std::make_unique<Session>(world, options);
-  Session& s = *session;
-  s.context = GlContext::Acquire(GlContext::Kind::Window, options.title,
-                                 {std::max(1, options.width), std::max(1, options.height)});
-  if (!s.context) {
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    return 1;
-  }
+  events_ = true;
+  session_ = std::make_unique<Session>(world_, options_);
+  Session& s = *session_;
+  s.context = GlContext::Acquire(GlContext::Kind::Window, options_.title,
+                                 {std::max(1, options_.width), std::max(1, options_.height)});
+  if (!s.context) return false;
   // Without a display SDL falls back to drivers that draw where nobody sees.
   if (const std::string_view driver =
           SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
       driver == "offscreen" || driver == "dummy") {
     ReportError("no display; use --headless");
-    s.context->Release();
-    session.reset();
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    return 1;
+    return false;
   }
+#ifndef __EMSCRIPTEN__
+  // The browser paces the frames itself, to its display's refresh.
   SDL_GL_SetSwapInterval(1);
-  s.renderer = std::make_unique<GlRenderer>(world);
+#endif
+  s.renderer = std::make_unique<GlRenderer>(world_);
   if (!s.renderer->ok()) {
     ReportError("window: the renderer cannot start");
-    s.context->Release();
-    session.reset();
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    return 1;
+    return false;
   }
-  s.screen = std::make_unique<WindowScreen>(world, *s.context, s.renderer, options.screenshotDir);
-  s.audio.SetMuted(LoadMuted(options.settingsFile));
+  s.screen = std::make_unique<WindowScreen>(world_, *s.context, s.renderer, options_.screenshotDir);
+  s.audio.SetMuted(LoadMuted(options_.settingsFile));
 
-  s.input = world.Find<Input>();
+  s.input = world_.Find<Input>();
   if (!s.input) {
     s.input = &s.ownInput;
     s.providedInput = true;
-    s.hooks.push_back(world.Provide<Input>(s.input));
+    s.hooks.push_back(world_.Provide<Input>(s.input));
   }
-  s.hooks.push_back(world.Provide<Screen>(s.screen.get()));
-  s.hooks.push_back(world.Provide<AudioDevice>(&s.audio));
-  s.hooks.push_back(world.AddSystem(Stage::Input, [&s](World&) { s.RunInputStage(); }));
-  s.hooks.push_back(world.AddSystem(Stage::Draw, [&s](World& w) {
+  s.hooks.push_back(world_.Provide<Screen>(s.screen.get()));
+  s.hooks.push_back(world_.Provide<AudioDevice>(&s.audio));
+  s.hooks.push_back(world_.AddSystem(Stage::Input, [&s](World&) { s.RunInputStage(); }));
+  s.hooks.push_back(world_.AddSystem(Stage::Draw, [&s](World& w) {
     if (s.renderer) s.renderer->Render(w, s.context->drawableSize());
   }));
 
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
-  double owed = 0;  // real time not yet stepped, with a fixed step
-  while (s.running) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) s.OnEvent(e);
-    if (!s.running) break;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (options.quitAfterSeconds > 0 &&
-        static_cast<double>(now - start) / frequency >= options.quitAfterSeconds) {
-      break;
-    }
-    if (s.paused()) {
-      // No time passes while away: the clock restarts on return.
-      SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
-      last = SDL_GetPerformanceCounter();
-      if (options.afterFrame) options.afterFrame(world);
-      continue;
-    }
-    double dt = static_cast<double>(now - last) / frequency;
-    if (dt < kMinFrameSeconds) {
-      SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - dt) * 1000.0) + 1);
-      continue;
-    }
-    last = now;
-    if (options.fixedStep > 0) {
-      // Whole steps only, as many as real time has run ahead; a long stall is not made up.
-      owed = std::min(owed + dt, std::max(kMaxFrameSeconds, options.fixedStep));
-      if (owed < options.fixedStep) continue;
-      for (; owed >= options.fixedStep; owed -= options.fixedStep) world.Step(options.fixedStep);
-    } else {
-      world.Step(std::min(dt, kMaxFrameSeconds));
-    }
-    s.context->Swap();
-    if (options.afterFrame) options.afterFrame(world);
-  }
+  frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  start_ = SDL_GetPerformanceCounter();
+  last_ = start_;
+  return true;
+}
 
-  GlContext* context = s.context;
-  session.reset();
-  context->Release();
-  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+bool Run::Frame() {
+  Session& s = *session_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) s.OnEvent(e);
+  if (!s.running) return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (options_.quitAfterSeconds > 0 &&
+      static_cast<double>(now - start_) / frequency_ >= options_.quitAfterSeconds) {
+    return false;
+  }
+  if (s.paused()) {
+    // No time passes while away: the clock restarts on return.
+#ifndef __EMSCRIPTEN__
+    SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+#endif
+    last_ = SDL_GetPerformanceCounter();
+    if (options_.afterFrame) options_.afterFrame(world_);
+    return true;
+  }
+  const double dt = static_cast<double>(now - last_) / frequency_;
+  if (dt < kMinFrameSeconds) {
+#ifndef __EMSCRIPTEN__
+    SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - dt) * 1000.0) + 1);
+#endif
+    return true;
+  }
+  last_ = now;
+  if (options_.fixedStep > 0) {
+    // Whole steps only, as many as real time has run ahead; a long stall is not made up.
+    owed_ = std::min(owed_ + dt, std::max(kMaxFrameSeconds, options_.fixedStep));
+    if (owed_ < options_.fixedStep) return true;
+    for (; owed_ >= options_.fixedStep; owed_ -= options_.fixedStep) {
+      world_.Step(options_.fixedStep);
+    }
+  } else {
+    world_.Step(std::min(dt, kMaxFrameSeconds));
+  }
+  s.context->Swap();
+  if (options_.afterFrame) options_.afterFrame(world_);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowRun> StartWindowRun(World& world, const WindowOptions& options) {
+  auto run = std::make_unique<Run>(world, options);
+  if (!run->Start()) return nullptr;
+  return run;
+}
+
+int RunWindowed(World& world, const WindowOptions& options) {
+  std::unique_ptr<WindowRun> run = StartWindowRun(world, options);
+  if (!run) return 1;
+  while (run->Frame()) {
+  }
   return 0;
 }
 

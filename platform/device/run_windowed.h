@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/media/player_action.h"
@@ -45,5 +46,17 @@ struct WindowOptions {
 // when closed, 1 when no window could be opened (reported; "no display; use --headless" when
 // SDL found no display and would draw unseen).
 int RunWindowed(World& world, const WindowOptions& options);
+
+// RunWindowed in steps, for a host that owns the loop (a browser calls back once per display
+// refresh): StartWindowRun does what RunWindowed does before its loop (null when no window could
+// be opened, reported), each Frame is one pass of the loop (false once the window is closed or
+// quitAfterSeconds passed) and the destructor closes the run as RunWindowed does on return. The
+// World and the options must outlive it.
+class WindowRun {
+ public:
+  virtual ~WindowRun() = default;
+  virtual bool Frame() = 0;
+};
+[[nodiscard]] std::unique_ptr<WindowRun> StartWindowRun(World& world, const WindowOptions& options);
 
 }  // namespace platform

@@ -28,7 +28,7 @@ const Layer kLayers[] = {
     {"platform/draw", {"platform/core", "platform/media", "platform/draw", "glm", "stb"}},
     {"platform/device",
      {"platform/core", "platform/media", "platform/draw", "platform/device", "glm", "SDL2", "epoxy",
-      "fontconfig"}},
+      "fontconfig", "GLES3", "emscripten"}},
     {"game",
      {"platform/core", "platform/store", "platform/scene", "platform/physics", "platform/motion",
       "platform/media", "game", "glm"}},
@@ -45,6 +45,8 @@ std::string Named(const std::smatch& m) {
   }
   if (path.rfind("bt", 0) == 0 || path.rfind("Bullet", 0) == 0) return "bullet";
   if (path == "sqlite3.h") return "sqlite3";
+  if (path.rfind("emscripten", 0) == 0) return "emscripten";
+  if (path.rfind("experimental/", 0) == 0) return "";  // the standard library's
   if (path.rfind("stb_", 0) == 0) return "stb";
   const auto slash = path.find('/');
   return slash == std::string::npos ? "" : path.substr(0, slash);

@@ -21,7 +21,7 @@ std::string Line(const fs::path& name, const fs::path& file) {
   const auto time = fs::last_write_time(file, ec);
   if (ec) return {};
   return name.generic_string() + " " + std::to_string(size) + " " +
-         std::to_string(time.time_since_epoch().count()) + "\n";
+         std::to_string(static_cast<long long>(time.time_since_epoch().count())) + "\n";
 }
 
 fs::path CacheFolder() {

@@ -14,6 +14,10 @@ std::filesystem::path InstalledDataFolder(const std::filesystem::path& executabl
 }
 
 std::filesystem::path RunningExecutable() {
+#ifdef __EMSCRIPTEN__
+  // The page packages the content and the font where an installed game has them beside this.
+  return "/bin/courier";
+#endif
   std::error_code error;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : exe;

@@ -1,11 +1,20 @@
 #include "platform/device/font_lookup.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <system_error>
+
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace platform {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A page has no system fonts: the one packaged with it is the installed game's font.
+std::filesystem::path MatchSystemFont() {
+  return {};
+}
+#else
 
 std::filesystem::path MatchSystemFont() {
   // A configuration of its own, so every lookup sees the fonts installed now.
@@ -31,6 +40,7 @@ std::filesystem::path MatchSystemFont() {
   std::error_code error;
   return std::filesystem::is_regular_file(found, error) ? found : std::filesystem::path();
 }
+#endif
 
 }  // namespace
 

@@ -12,6 +12,9 @@
 #include "platform/device/gl_capture.h"
 #include "platform/device/gl_context.h"
 #include "platform/device/gl_renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/device/page_canvas.h"
+#endif
 #include "platform/device/sdl_audio.h"
 #include "platform/media/canvas_layout.h"
 #include "platform/media/input.h"
@@ -130,11 +133,11 @@ struct Session {
         case PointerAction::Secondary:
           input->SetPointer(a.canvas);
           input->PressSecondary();
-          Tell({.kind = PlayerAction::Secondary});
+          Tell(PlayerAction{.kind = PlayerAction::Secondary});
           break;
         case PointerAction::Key:
           input->PressKey(a.key);
-          Tell({.kind = PlayerAction::KeyPress, .key = a.key});
+          Tell(PlayerAction{.kind = PlayerAction::KeyPress, .key = a.key});
           break;
         case PointerAction::KeyDown:
         case PointerAction::KeyUp:
@@ -164,7 +167,7 @@ struct Session {
     const bool before = input->primaryHeld();
     change();
     if (input->primaryHeld() != before) {
-      Tell({.kind = before ? PlayerAction::Release : PlayerAction::Hold});
+      Tell(PlayerAction{.kind = before ? PlayerAction::Release : PlayerAction::Hold});
     }
   }
 
@@ -483,6 +486,9 @@ bool Run::Frame() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) s.OnEvent(e);
   if (!s.running) return false;
+#ifdef __EMSCRIPTEN__
+  FitWindowToPageCanvas(s.context->window());
+#endif
   const Uint64 now = SDL_GetPerformanceCounter();
   if (options_.quitAfterSeconds > 0 &&
       static_cast<double>(now - start_) / frequency_ >= options_.quitAfterSeconds) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -18,6 +20,7 @@ namespace {
 constexpr int kVoices = 16;
 constexpr int kLoopVoice = 0;  // reserved: one-shots never take it
 
+#ifndef __EMSCRIPTEN__
 // Without a sound card, ALSA writes a screen of its own errors while SDL probes it. Its error
 // handler is set through the already-installed library, found at run time so the build needs no
 // ALSA headers; where the library is absent nothing is to be silenced.
@@ -36,6 +39,10 @@ void SilenceAlsa() {
   }();
   (void)done;
 }
+#else
+// A browser's audio has no ALSA underneath.
+void SilenceAlsa() {}
+#endif
 
 // Converts mono float samples to the device's own format, rate and channels.
 std::vector<uint8_t> ToDevice(const std::vector<float>& mono, int rate, Uint16 format,

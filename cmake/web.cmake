@@ -1,0 +1,64 @@
+# The browser build (emscripten): every library comes from the WebAssembly sysroot at
+# COURIER_WEB_SYSROOT (include/, lib/*.a, lib/pkgconfig), never from the host's folders, and
+# the target courier writes the site folder site/ (index.html, courier.js, courier.wasm,
+# courier.data) that any static web server can serve.
+set(COURIER_WEB_SYSROOT "" CACHE PATH "the WebAssembly libraries: include/, lib/, lib/pkgconfig")
+if(NOT IS_DIRECTORY "${COURIER_WEB_SYSROOT}/lib/pkgconfig")
+  message(FATAL_ERROR "the web build needs -DCOURIER_WEB_SYSROOT=<folder with include/, lib/ and "
+                      "lib/pkgconfig>; got \"${COURIER_WEB_SYSROOT}\"")
+endif()
+get_filename_component(COURIER_WEB_SYSROOT "${COURIER_WEB_SYSROOT}" ABSOLUTE)
+list(APPEND CMAKE_FIND_ROOT_PATH ${COURIER_WEB_SYSROOT})
+# pkg-config would otherwise also find the host's .pc files, host headers among them.
+set(ENV{PKG_CONFIG_LIBDIR} ${COURIER_WEB_SYSROOT}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+# The header-only libraries (glm, nlohmann, CLI, stb's headers) and sqlite3.h.
+include_directories(SYSTEM ${COURIER_WEB_SYSROOT}/include)
+# nlohmann json is there without its CMake package: its target, made here.
+set(nlohmann_json_DIR ${CMAKE_BINARY_DIR}/web-packages)
+file(WRITE ${nlohmann_json_DIR}/nlohmann_jsonConfig.cmake
+     "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
+     "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
+     "endif()\n")
+# The sysroot's pkg-config files, never emscripten's own packages of these (its ports, which
+# would be downloaded).
+foreach(package SDL2 SDL2_mixer SDL2_ttf Bullet)
+  set(CMAKE_DISABLE_FIND_PACKAGE_${package} ON)
+endforeach()
+# The game's errors are exceptions (the store's, the command line's): WebAssembly's own.
+add_compile_options(-fwasm-exceptions)
+# libc++ 13 has only the experimental coroutine library (platform/core/coroutine.h), which the
+# toolchain's clang calls deprecated at each co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
+
+# The font the page draws its text with, packaged from the machine's fonts-dejavu-core.
+find_file(COURIER_WEB_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# courier_web_site(TARGET): TARGET becomes site/courier.js with its .wasm and its .data (the
+# content and the font, where an installed game has them beside bin/courier), and the page
+# web/index.html becomes site/index.html.
+function(courier_web_site target)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set(page ${PROJECT_SOURCE_DIR}/web)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} OUTPUT_NAME courier
+                                             SUFFIX .js)
+  target_link_options(${target} PRIVATE
+    -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    -lidbfs.js
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.txt
+    -sEXPORTED_FUNCTIONS=_main,_courier_dump -sEXPORTED_RUNTIME_METHODS=ccall,cwrap
+    "SHELL:--pre-js ${page}/storage.js"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/share/courier/content"
+    "SHELL:--preload-file ${COURIER_WEB_FONT}@/share/courier/fonts/DejaVuSans.ttf")
+  # SDL's audio resumes the browser's audio context on the first touch through these; emcc reads
+  # them from a file, one a line, which keeps their "$" away from CMake, Ninja and the shell.
+  file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.txt "$autoResumeAudioContext\n$dynCall\n")
+  file(GLOB_RECURSE content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/storage.js ${content})
+  add_custom_command(OUTPUT ${site}/index.html DEPENDS ${page}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${page}/index.html ${site}/index.html)
+  add_custom_target(${target}_page DEPENDS ${site}/index.html)
+  add_dependencies(${target} ${target}_page)
+endfunction()

@@ -1,0 +1,42 @@
+// Linked into courier.js ahead of the game (--pre-js). The player's files (the store, the
+// settings) live under HOME, which is kept in the browser's IndexedDB: read back before the
+// game starts, and written out after each store write and whenever the page goes away, so a
+// closed tab loses nothing.
+(function () {
+  var home = '/home/web_user';
+  var saving = false;
+  var again = false;
+
+  function save() {
+    if (saving) {
+      again = true;
+      return;
+    }
+    saving = true;
+    FS.syncfs(false, function (error) {
+      saving = false;
+      if (error) console.error('store: cannot save to the browser\'s storage: ' + error);
+      if (again) {
+        again = false;
+        save();
+      }
+    });
+  }
+
+  Module['courierStoreWritten'] = save;
+  if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    FS.mkdirTree(home);
+    FS.mount(IDBFS, {}, home);
+    addRunDependency('courier-storage');
+    FS.syncfs(true, function (error) {
+      if (error) console.error('store: cannot read the browser\'s storage: ' + error);
+      removeRunDependency('courier-storage');
+    });
+  });
+  addEventListener('pagehide', save);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') save();
+  });
+})();

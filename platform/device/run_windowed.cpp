@@ -149,7 +149,7 @@ struct Session {
           break;
         case PointerAction::Pause:
           input->RequestPause();
-          Tell({.kind = PlayerAction::Pause});
+          Tell(PlayerAction{.kind = PlayerAction::Pause});
           break;
         case PointerAction::Cancel:
           Tell(router.Cancel(*input));

@@ -60,18 +60,19 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
   g->rt = StartGame(g->options, first, status);
   if (!g->rt) return nullptr;
 
+  Runtime& rt = *g->rt;
   if (flags.fixedStep) {
-    g->replaying = AttachWindowInput(
-        *g->rt, g->script, flags.record.empty() ? nullptr : &g->recorder, 1.0 / options.fps, g->wo);
+    g->replaying = AttachWindowInput(rt, g->script, flags.record.empty() ? nullptr : &g->recorder,
+                                     1.0 / options.fps, g->wo);
   }
   if (options.autoplay) {
-    g->autoplay = std::make_unique<Autoplay>(g->rt->world());
+    g->autoplay = std::make_unique<Autoplay>(rt.world());
     Autoplay& autoplay = *g->autoplay;
-    g->driving = g->rt->world().AddSystem(platform::Stage::Input,
-                                          [&autoplay](platform::World&) { autoplay.Decide(); });
+    g->driving = rt.world().AddSystem(platform::Stage::Input,
+                                      [&autoplay](platform::World&) { autoplay.Decide(); });
   }
 
-  g->wo.title = g->rt->app().productName;
+  g->wo.title = rt.app().productName;
   g->wo.quitAfterSeconds = flags.quitAfterSeconds;
   // The mute switch is the window's own setting, kept apart from the game's key table.
   const UserFolders folders = DefaultUserFolders();
@@ -79,14 +80,13 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
   g->wo.settingsFile = SettingsFileIn(folders);
   g->wo.screenshotDir = options.store.parent_path() / "screenshots";
   // Saving a scene or template file restarts the current scene from it within a second.
-  g->reload = std::make_unique<HotReload>(*g->rt, g->options.content);
+  g->reload = std::make_unique<HotReload>(rt, g->options.content);
   HotReload& reload = *g->reload;
   const auto started = std::chrono::steady_clock::now();
-  g->reloading = g->rt->world().AddSystem(platform::Stage::Input, [&reload,
-                                                                   started](platform::World&) {
+  g->reloading = rt.world().AddSystem(platform::Stage::Input, [&reload, started](platform::World&) {
     reload.Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   });
-  g->rt->world().LoadSceneNow(first);
+  rt.world().LoadSceneNow(first);
   status = 0;
   return g;
 }

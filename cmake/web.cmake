@@ -27,10 +27,10 @@ foreach(package SDL2 SDL2_mixer SDL2_ttf Bullet)
 endforeach()
 # The game's errors are exceptions (the store's, the command line's): WebAssembly's own.
 add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # libc++ 13 has only the experimental coroutine library (platform/core/coroutine.h), which the
 # toolchain's clang calls deprecated at each co_await.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fwasm-exceptions)
 
 # The font the page draws its text with, packaged from the machine's fonts-dejavu-core.
 find_file(COURIER_WEB_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu

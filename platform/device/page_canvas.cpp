@@ -5,12 +5,25 @@
 
 #include <SDL2/SDL.h>
 #include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
 
 namespace platform {
 namespace {
 
 constexpr double kMostPixelsPerCssPixel = 2.0;
 constexpr double kMostBufferHeight = 1080.0;
+
+// Returning true keeps the default (no restoring) from happening.
+EM_BOOL KeepForRestoring(int, const void*, void*) {
+  return EM_TRUE;
+}
+
+EM_BOOL Restored(int, const void*, void*) {
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  SDL_PushEvent(&e);
+  return EM_TRUE;
+}
 
 }  // namespace
 
@@ -31,6 +44,11 @@ void FitWindowToPageCanvas(void* window) {
   int nowWidth = 0, nowHeight = 0;
   SDL_GetWindowSize(w, &nowWidth, &nowHeight);
   if (nowWidth != width || nowHeight != height) SDL_SetWindowSize(w, width, height);
+}
+
+void WatchPageGlContext() {
+  emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, KeepForRestoring);
+  emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, Restored);
 }
 
 }  // namespace platform

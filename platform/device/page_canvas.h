@@ -8,4 +8,9 @@ namespace platform {
 // page sizes the canvas itself (CSS); call once a frame, after the events.
 void FitWindowToPageCanvas(void* window);
 
+// Asks the browser to give back a WebGL context it takes away (a phone short of memory does),
+// and posts SDL_RENDER_DEVICE_RESET when it has: everything made in the context is gone, though
+// the context itself is the same one again.
+void WatchPageGlContext();
+
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/device/gl_context.h"
 #include "platform/device/gl_renderer.h"
 #ifdef __EMSCRIPTEN__
+#include "platform/device/gl.h"
 #include "platform/device/page_canvas.h"
 #endif
 #include "platform/device/sdl_audio.h"
@@ -259,10 +260,17 @@ struct Session {
   // The GL context was lost: everything made in it goes, a fresh context and renderer come.
   void RenewGl() {
     renderer.reset();
+#ifdef __EMSCRIPTEN__
+    // A browser restores the page's own context (making another would also drop the page's
+    // input handlers on the canvas); deleting what was made before the loss is refused there.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+#else
     if (!context->Renew()) {
       running = false;
       return;
     }
+#endif
     renderer = std::make_unique<GlRenderer>(world);
     if (!renderer->ok()) {
       ReportError("window: the renderer cannot start again after the GL context was lost");
@@ -450,8 +458,10 @@ bool Run::Start() {
     ReportError("no display; use --headless");
     return false;
   }
-#ifndef __EMSCRIPTEN__
-  // The browser paces the frames itself, to its display's refresh.
+#ifdef __EMSCRIPTEN__
+  WatchPageGlContext();
+#else
+  // Frames wait for the display's refresh (a browser paces them itself).
   SDL_GL_SetSwapInterval(1);
 #endif
   s.renderer = std::make_unique<GlRenderer>(world_);

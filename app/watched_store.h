@@ -25,9 +25,7 @@ class WatchedStore final : public platform::Store {
     written_();
   }
   [[nodiscard]] bool HasKey(std::string_view key) override { return store_.HasKey(key); }
-  [[nodiscard]] std::vector<std::pair<std::string, int32_t>> All() override {
-    return store_.All();
-  }
+  [[nodiscard]] std::vector<std::pair<std::string, int32_t>> All() override { return store_.All(); }
 
  private:
   platform::Store& store_;

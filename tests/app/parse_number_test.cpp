@@ -27,10 +27,10 @@ void ExpectSameAsLibrary(const std::string& text) {
 }
 
 TEST(ParseNumber, TheFallbackReadsFloatsAsTheLibraryDoes) {
-  const char* cases[] = {"1.5",   "-2.25", "1e3",     "0.1",  ".5",    "5.",   "-0",
-                         "1.5x",  "12 ",   "3.4e38",  "1e39", "1e400", "-1e400", "inf",
-                         "-inf",  "nan",   "infinity", "abc", "",      " 1",   "+1",
-                         "-",     "--1",   "0x1p3",   "-0x10", "1e",   "1e+",  "2.5e-3z"};
+  const char* cases[] = {"1.5",  "-2.25", "1e3",      "0.1",   ".5",    "5.",     "-0",
+                         "1.5x", "12 ",   "3.4e38",   "1e39",  "1e400", "-1e400", "inf",
+                         "-inf", "nan",   "infinity", "abc",   "",      " 1",     "+1",
+                         "-",    "--1",   "0x1p3",    "-0x10", "1e",    "1e+",    "2.5e-3z"};
   for (const char* text : cases) {
     ExpectSameAsLibrary<float>(text);
     ExpectSameAsLibrary<double>(text);

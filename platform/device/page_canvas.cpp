@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
+#ifdef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
+#endif
 
 namespace platform {
 namespace {
@@ -13,6 +17,7 @@ namespace {
 constexpr double kMostPixelsPerCssPixel = 2.0;
 constexpr double kMostBufferHeight = 1080.0;
 
+#ifdef __EMSCRIPTEN__
 // Returning true keeps the default (no restoring) from happening.
 EM_BOOL KeepForRestoring(int, const void*, void*) {
   return EM_TRUE;
@@ -24,31 +29,39 @@ EM_BOOL Restored(int, const void*, void*) {
   SDL_PushEvent(&e);
   return EM_TRUE;
 }
+#endif
 
 }  // namespace
 
+glm::ivec2 PageWindowSize(glm::dvec2 cssSize, double deviceRatio) {
+  deviceRatio = std::max(deviceRatio, 0.1);
+  cssSize = glm::max(cssSize, glm::dvec2(1.0));
+  const double ratio =
+      std::min({deviceRatio, kMostPixelsPerCssPixel, kMostBufferHeight / cssSize.y});
+  const glm::dvec2 units = cssSize * (ratio / deviceRatio);
+  return glm::max(
+      glm::ivec2(static_cast<int>(std::lround(units.x)), static_cast<int>(std::lround(units.y))),
+      glm::ivec2(1));
+}
+
+#ifdef __EMSCRIPTEN__
 void FitWindowToPageCanvas(void* window) {
   auto* w = static_cast<SDL_Window*>(window);
-  double cssWidth = 0, cssHeight = 0;
-  if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) !=
-          EMSCRIPTEN_RESULT_SUCCESS ||
-      cssWidth < 1 || cssHeight < 1) {
+  glm::dvec2 css(0.0);
+  if (emscripten_get_element_css_size("#canvas", &css.x, &css.y) != EMSCRIPTEN_RESULT_SUCCESS ||
+      css.x < 1 || css.y < 1) {
     return;
   }
-  // SDL makes the buffer the window's size times the device's pixel ratio.
-  const double deviceRatio = std::max(emscripten_get_device_pixel_ratio(), 0.1);
-  const double ratio =
-      std::min({deviceRatio, kMostPixelsPerCssPixel, kMostBufferHeight / cssHeight});
-  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio / deviceRatio)));
-  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio / deviceRatio)));
-  int nowWidth = 0, nowHeight = 0;
-  SDL_GetWindowSize(w, &nowWidth, &nowHeight);
-  if (nowWidth != width || nowHeight != height) SDL_SetWindowSize(w, width, height);
+  const glm::ivec2 size = PageWindowSize(css, emscripten_get_device_pixel_ratio());
+  glm::ivec2 now(0);
+  SDL_GetWindowSize(w, &now.x, &now.y);
+  if (now != size) SDL_SetWindowSize(w, size.x, size.y);
 }
 
 void WatchPageGlContext() {
   emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, KeepForRestoring);
   emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, Restored);
 }
+#endif
 
 }  // namespace platform

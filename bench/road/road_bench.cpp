@@ -4,7 +4,8 @@
 // fresh process; the scales run interleaved, so that the machine's load falls on all alike.
 //
 //   bench_road [--repeats N]     all scales, a table with the targets
-//   bench_road --scale K --content DIR   one sample of the content written for scale K
+//   bench_road --scale K --content DIR [--retries N]   one sample of the content written for K
+//   bench_road --scale K --write DIR     writes that content (to profile one sample)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -33,7 +34,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 60;
 constexpr int kTimedFrames = 600;  // ten seconds of driving
-constexpr int kRetries = 3;
 constexpr int kDriveBeforeRetry = 120;
 constexpr int kScales[] = {1, 10, 100};
 
@@ -47,7 +47,7 @@ double Median(std::vector<double> v) {
 }
 
 // One sample at one scale; prints "key=value" pairs on one line.
-int Sample(const std::filesystem::path& content) {
+int Sample(const std::filesystem::path& content, int retryCount) {
   const auto start = Clock::now();
   courier::RuntimeOptions options;
   options.seed = 1;
@@ -84,7 +84,7 @@ int Sample(const std::filesystem::path& content) {
   const double driven = world.FindByPath("VehicleRig")->node().position().z;
 
   std::vector<double> retries;
-  for (int r = 0; r < kRetries; ++r) {
+  for (int r = 0; r < retryCount; ++r) {
     for (int i = 0; i < kDriveBeforeRetry; ++i) world.Step(kStep);
     game::InGameUI::instance->LevelFailed();
     platform::Object* retry = world.FindByPath("HUD/FailedPanel/Card/RetryButton");
@@ -193,13 +193,19 @@ int All(const char* self, int repeats) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int scale = 0, repeats = 3;
-  std::filesystem::path content;
+  int scale = 0, repeats = 3, retries = 3;
+  std::filesystem::path content, write;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--scale")) scale = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--content")) content = argv[i + 1];
     if (!std::strcmp(argv[i], "--repeats")) repeats = std::max(1, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--retries")) retries = std::max(1, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--write")) write = argv[i + 1];
   }
-  if (scale > 0) return Sample(content);
+  if (scale > 0 && !write.empty()) {
+    courier::bench::WriteRoadContent(courier::DefaultContentFolder(), write, scale);
+    return 0;
+  }
+  if (scale > 0) return Sample(content, retries);
   return All(argv[0], repeats);
 }

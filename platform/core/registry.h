@@ -65,6 +65,7 @@ struct TypeDesc {
   // ComponentRef: the component of the referred class on an object, or null.
   std::function<Component*(Object&)> findOn;
   std::function<void(void*, Component*)> assignComponent;
+  std::function<Component*(const void*)> getComponent;
   // Enum: store and read a member value.
   std::function<void(void*, int32_t)> setEnum;
   std::function<int32_t(const void*)> getEnum;
@@ -186,6 +187,9 @@ TypeDesc MakeTypeDesc() {
     d.findOn = [](Object& o) -> Component* { return o.Get<C>(); };
     d.assignComponent = [](void* f, Component* c) {
       *static_cast<Ref<C>*>(f) = Ref<C>(dynamic_cast<C*>(c));
+    };
+    d.getComponent = [](const void* f) -> Component* {
+      return static_cast<const Ref<C>*>(f)->get();
     };
     return d;
   } else if constexpr (IsVector<T>::value) {

@@ -61,7 +61,7 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
         problems.push_back({listFile, ptr, "a scene file must lie inside the content folder"});
         continue;
       }
-      c->scenes_.push_back({folder / rel, c->display_ + "/" + rel, ""});
+      c->scenes_.push_back({folder / rel, c->display_ + "/" + rel, "", nullptr});
     }
   };
   if (!list->is_object() || !list->contains("scenes")) {
@@ -117,7 +117,7 @@ std::unique_ptr<Content> Content::FromScenes(const std::vector<std::filesystem::
       new Content(templatesFolder.parent_path(), DisplayName(templatesFolder.parent_path())));
   c->templates_ =
       std::make_unique<TemplateLibrary>(templatesFolder, DisplayName(templatesFolder), c->cache_);
-  for (const auto& f : files) c->scenes_.push_back({f, DisplayName(f), ""});
+  for (const auto& f : files) c->scenes_.push_back({f, DisplayName(f), "", nullptr});
   c->numbered_ = c->scenes_.size();
   Problems ignored;  // reported by CheckAll
   for (size_t i = 0; i < c->scenes_.size(); ++i) c->LoadScene(i, ignored);
@@ -205,16 +205,32 @@ void Content::BuildScene(World& world, size_t index, Problems& problems) {
     problems.push_back({s.display, "/objects", "expected the list of the scene's objects"});
     return;
   }
+  const size_t known = problems.size();
   SceneBuilder builder(world, *templates_, s.display, problems, doc);
   for (size_t i = 0; i < objects->size(); ++i) {
     builder.BuildObject((*objects)[i], "/objects/" + std::to_string(i), nullptr);
   }
   builder.Finish();
   for (const Object* root : builder.roots()) CheckPlacement(*root, s.display, problems);
+  BuildPlan plan = builder.TakePlan();
+  if (!HasErrors(problems, known) && plan.replayable()) {
+    scenes_[index].plan = std::make_unique<BuildPlan>(std::move(plan));
+  }
+}
+
+void Content::SetReplay(bool replay) {
+  replay_ = replay;
+  templates_->SetReplay(replay);
 }
 
 void Content::Build(World& world, int index) {
   assert(index >= 0 && static_cast<size_t>(index) < scenes_.size());
+  if (const BuildPlan* plan = scenes_[static_cast<size_t>(index)].plan.get(); plan && replay_) {
+    std::vector<Object*> made;
+    PlanRun run{world, made, {}};
+    plan->Run(run);
+    return;
+  }
   Problems problems;
   BuildScene(world, static_cast<size_t>(index), problems);
   // Content is checked before the game starts; reaching this is a programming error.

@@ -48,6 +48,10 @@ class Content final : public SceneHost {
   [[nodiscard]] int FindScene(std::string_view name) const override;
   void Build(World& world, int index) override;
 
+  // Whether scenes and templates built once without errors are built again by replaying
+  // what that build did (the default), or from their files every time.
+  void SetReplay(bool replay);
+
   [[nodiscard]] const GameSettings& settings() const { return settings_; }
   [[nodiscard]] TemplateLibrary& templates() { return *templates_; }
   [[nodiscard]] const std::string& sceneFile(int index) const;
@@ -59,12 +63,14 @@ class Content final : public SceneHost {
     std::filesystem::path file;
     std::string display;
     std::string name;
+    std::unique_ptr<BuildPlan> plan;  // once built from the file without errors
   };
   Content(std::filesystem::path folder, std::string display);
   void ReadSettings(const nlohmann::json& game, const std::string& gameFile, Problems& problems);
   // A warning for each scene file in the scenes folder that the scene list leaves out.
   void ReportUnlisted(const std::string& listFile, Problems& problems) const;
   const nlohmann::json* LoadScene(size_t index, Problems& problems);
+  // From the file, keeping the plan of a build without errors for Build to replay.
   void BuildScene(World& world, size_t index, Problems& problems);
 
   std::filesystem::path folder_;
@@ -76,6 +82,7 @@ class Content final : public SceneHost {
   std::vector<SceneEntry> scenes_;  // numbered first, then menus
   size_t numbered_ = 0;
   std::vector<SceneRule> rules_;
+  bool replay_ = true;
 };
 
 // How a file is named in messages: relative to the folder above the content folder, so that

@@ -10,8 +10,10 @@ std::string Problem::ToString() const {
   return where.empty() ? file + ": " + what : file + ": " + where + ": " + what;
 }
 
-bool HasErrors(const Problems& problems) {
-  return std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return !p.warning; });
+bool HasErrors(const Problems& problems, size_t from) {
+  return std::any_of(
+      problems.begin() + static_cast<std::ptrdiff_t>(std::min(from, problems.size())),
+      problems.end(), [](const Problem& p) { return !p.warning; });
 }
 
 }  // namespace platform

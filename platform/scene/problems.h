@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct Problem {
 
 using Problems = std::vector<Problem>;
 
-[[nodiscard]] bool HasErrors(const Problems& problems);
+// Whether any of the problems from index `from` on is an error.
+[[nodiscard]] bool HasErrors(const Problems& problems, size_t from = 0);
 
 }  // namespace platform

@@ -112,16 +112,25 @@ void SceneBuilder::Report(const std::string& pointer, std::string message, bool 
                        document_ ? NamedPointer(*document_, pointer) : std::string()});
 }
 
+std::unordered_set<std::string>& SceneBuilder::SiblingNames(const Object* parent, const Object* o) {
+  auto [it, made] = siblingNames_.try_emplace(parent);
+  if (made) {
+    if (parent) {
+      for (const Node* c : parent->node().children()) {
+        if (&c->object() != o) it->second.insert(c->object().name());
+      }
+    } else {
+      for (const Object* r : roots_) {
+        if (r != o) it->second.insert(r->name());
+      }
+    }
+  }
+  return it->second;
+}
+
 void SceneBuilder::CheckSiblingName(const Object& o, const Object* parent,
                                     const JsonPath& pointer) {
-  const auto same = [&](const Object& other) { return &other != &o && other.name() == o.name(); };
-  bool taken = false;
-  if (parent) {
-    for (const Node* c : parent->node().children()) taken = taken || same(c->object());
-  } else {
-    for (const Object* r : roots_) taken = taken || same(*r);
-  }
-  if (!taken) return;
+  if (SiblingNames(parent, &o).insert(o.name()).second) return;
   Report(pointer,
          "another object " +
              (parent ? "under \"" + parent->name() + "\"" : std::string("at the top")) +
@@ -130,17 +139,41 @@ void SceneBuilder::CheckSiblingName(const Object& o, const Object* parent,
          true);
 }
 
+void SceneBuilder::Do(BuildPlan::Step step) {
+  step(live_);
+  plan_.Add(std::move(step));
+}
+
+int SceneBuilder::IndexOf(const Object* o) {
+  if (!o) return -1;
+  for (; indexed_ < made_.size(); ++indexed_) index_.emplace(made_[indexed_], indexed_);
+  const auto it = index_.find(o);
+  if (it != index_.end()) return it->second;
+  plan_.SetNotReplayable();
+  return -1;
+}
+
+Object& SceneBuilder::Create(std::string name, Object* parent) {
+  const int p = IndexOf(parent);
+  Do([name = std::move(name), p](PlanRun& r) {
+    r.objects.push_back(&r.world.CreateObject(name, p < 0 ? nullptr : r.objects[p]));
+  });
+  return *made_.back();
+}
+
 Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* parent) {
   if (!j.is_object()) {
     Report(ptr, "expected an object, got " + JsonTypeName(j));
-    Object& o = world_.CreateObject("(invalid)", parent);
+    Object& o = Create("(invalid)", parent);
+    SiblingNames(parent, &o).insert(o.name());
     if (!parent) roots_.push_back(&o);
     return o;
   }
   // Objects are built, destroyed and dumped by recursion, so nesting is bounded.
   if (DepthOf(parent) >= kMaxDepth) {
     Report(ptr, "objects nest more than " + std::to_string(kMaxDepth) + " levels deep");
-    Object& o = world_.CreateObject("(too deep)", parent);
+    Object& o = Create("(too deep)", parent);
+    SiblingNames(parent, &o).insert(o.name());
     return o;
   }
   for (const auto& [key, _] : j.items()) {
@@ -167,9 +200,14 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
       tmpl = nullptr;
     }
     if (tmpl) {
-      Problems reportedOnce;  // the template's own faults were listed when it was first named
-      made = &tmpl->Build(world_, reportedOnce);
-      if (parent) made->node().SetParent(&parent->node(), false);
+      const int p = IndexOf(parent);
+      const size_t first = made_.size();
+      Do([tmpl, p](PlanRun& r) {
+        Problems reportedOnce;  // the template's own faults were listed when it was first named
+        Object& root = tmpl->Build(r.world, reportedOnce, r.objects);
+        if (p >= 0) root.node().SetParent(&r.objects[p]->node(), false);
+      });
+      made = made_[first];
     } else {
       Report(ptr + "/template", why);
     }
@@ -187,15 +225,19 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
   } else if (made) {
     name = made->name();
   }
-  if (!made) made = &world_.CreateObject(name, parent);
+  if (!made) {
+    made = &Create(name, parent);
+  } else if (made->name() != name) {
+    Do([i = IndexOf(made), name](PlanRun& r) { r.objects[i]->SetName(name); });
+  }
   Object& o = *made;
-  o.SetName(name);
+  const int self = IndexOf(&o);
   CheckSiblingName(o, parent, ptr);
   if (!parent) roots_.push_back(&o);
 
   if (auto v = j.find("tag"); v != j.end()) {
     if (v->is_string()) {
-      o.SetTag(v->get<std::string>());
+      Do([self, tag = v->get<std::string>()](PlanRun& r) { r.objects[self]->SetTag(tag); });
     } else {
       Report(ptr + "/tag", "expected a string, got " + JsonTypeName(*v));
     }
@@ -203,24 +245,24 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
   glm::vec3 vec;
   if (auto v = j.find("position"); v != j.end()) {
     if (ReadVec3(*v, vec)) {
-      o.node().SetLocalPosition(vec);
+      Do([self, vec](PlanRun& r) { r.objects[self]->node().SetLocalPosition(vec); });
     } else {
       Report(ptr + "/position", BeyondFloat(*v) ? kBeyondFloat : "expected a vector [x, y, z]");
     }
   }
   if (auto v = j.find("rotation"); v != j.end()) {
     if (ReadVec3(*v, vec)) {
-      o.node().SetLocalEulerAngles(vec);
+      Do([self, vec](PlanRun& r) { r.objects[self]->node().SetLocalEulerAngles(vec); });
     } else {
       Report(ptr + "/rotation",
              BeyondFloat(*v) ? kBeyondFloat : "expected Euler angles in degrees [x, y, z]");
     }
   }
   if (auto v = j.find("scale"); v != j.end()) {
-    if (ReadVec3(*v, vec)) {
-      o.node().SetLocalScale(vec);
-    } else if (v->is_number() && !BeyondFloat(*v)) {
-      o.node().SetLocalScale(glm::vec3(v->get<float>()));
+    const bool uniform = v->is_number() && !BeyondFloat(*v);
+    if (uniform) vec = glm::vec3(v->get<float>());
+    if (uniform || ReadVec3(*v, vec)) {
+      Do([self, vec](PlanRun& r) { r.objects[self]->node().SetLocalScale(vec); });
     } else {
       Report(ptr + "/scale",
              BeyondFloat(*v) ? kBeyondFloat : "expected a vector [x, y, z] or a number");
@@ -240,7 +282,7 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
   // hidden together.
   if (auto v = j.find("active"); v != j.end()) {
     if (v->is_boolean()) {
-      o.SetActive(v->get<bool>());
+      Do([self, on = v->get<bool>()](PlanRun& r) { r.objects[self]->SetActive(on); });
     } else {
       Report(ptr + "/active", "expected a bool, got " + JsonTypeName(*v));
     }
@@ -253,6 +295,7 @@ void SceneBuilder::AddComponents(Object& o, const json& list, const JsonPath& pt
     Report(ptr, "expected a list of components, got " + JsonTypeName(list));
     return;
   }
+  const int self = IndexOf(&o);
   for (size_t i = 0; i < list.size(); ++i) {
     const json& c = list[i];
     const JsonPath cptr(ptr, i);
@@ -271,8 +314,11 @@ void SceneBuilder::AddComponents(Object& o, const json& list, const JsonPath& pt
                                  Suggest(type->get<std::string>(), TypeNames()));
       continue;
     }
-    Component& made = o.AddComponent(cls->create());
-    pending_.push_back({&made, cls, &c, cptr.str()});
+    Do([self, cls](PlanRun& r) {
+      r.components.emplace_back(&r.objects[self]->AddComponent(cls->create()));
+    });
+    pending_.push_back({live_.components.back(), static_cast<int>(live_.components.size() - 1), cls,
+                        &c, cptr.str()});
   }
 }
 
@@ -325,13 +371,22 @@ Object* SceneBuilder::Resolve(const std::string& ref, const std::string& ptr) {
   return current;
 }
 
-void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const std::string& ptr) {
-  auto wrong = [&] { Report(ptr, "expected " + t.name + ", got " + JsonTypeName(v)); };
+BuildPlan::Setter SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst,
+                                          const std::string& ptr) {
+  using Setter = BuildPlan::Setter;
+  auto wrong = [&] {
+    Report(ptr, "expected " + t.name + ", got " + JsonTypeName(v));
+    return Setter();
+  };
+  // Writes the field now through the setter the plan keeps.
+  auto apply = [&](Setter s) {
+    s(dst, live_);
+    return s;
+  };
   switch (t.kind) {
     case FieldKind::Bool:
       if (!v.is_boolean()) return wrong();
-      *static_cast<bool*>(dst) = v.get<bool>();
-      return;
+      return apply([b = v.get<bool>()](void* f, const PlanRun&) { *static_cast<bool*>(f) = b; });
     case FieldKind::Int: {
       if (!v.is_number_integer()) return wrong();
       // Numbers past 2^63 are kept unsigned; read as signed they would wrap.
@@ -341,51 +396,80 @@ void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const 
                                   v.get<int64_t>() <= std::numeric_limits<int32_t>::max();
       if (!fits) {
         Report(ptr, "the integer " + v.dump() + " does not fit in 32 bits");
-        return;
+        return {};
       }
-      *static_cast<int32_t*>(dst) = static_cast<int32_t>(v.get<int64_t>());
-      return;
+      return apply([i = static_cast<int32_t>(v.get<int64_t>())](void* f, const PlanRun&) {
+        *static_cast<int32_t*>(f) = i;
+      });
     }
     case FieldKind::Float:
       if (!v.is_number()) return wrong();
-      if (BeyondFloat(v)) return Report(ptr, kBeyondFloat);
-      *static_cast<float*>(dst) = v.get<float>();
-      return;
+      if (BeyondFloat(v)) {
+        Report(ptr, kBeyondFloat);
+        return {};
+      }
+      return apply([x = v.get<float>()](void* f, const PlanRun&) { *static_cast<float*>(f) = x; });
     case FieldKind::String:
       if (!v.is_string()) return wrong();
-      *static_cast<std::string*>(dst) = v.get<std::string>();
-      return;
-    case FieldKind::Vec3:
-      if (BeyondFloat(v)) return Report(ptr, kBeyondFloat);
-      if (!ReadVec3(v, *static_cast<glm::vec3*>(dst))) return wrong();
-      return;
-    case FieldKind::ObjectRef:
-      if (v.is_null()) return;
-      if (!v.is_string()) return wrong();
-      if (Object* o = Resolve(v.get<std::string>(), ptr)) *static_cast<Ref<Object>*>(dst) = o;
-      return;
-    case FieldKind::ComponentRef: {
-      if (v.is_null()) return;
+      return apply([text = v.get<std::string>()](void* f, const PlanRun&) {
+        *static_cast<std::string*>(f) = text;
+      });
+    case FieldKind::Vec3: {
+      if (BeyondFloat(v)) {
+        Report(ptr, kBeyondFloat);
+        return {};
+      }
+      glm::vec3 vec(0.0f);
+      if (!ReadVec3(v, vec)) {
+        ReadVec3(v, *static_cast<glm::vec3*>(dst));  // what it read before the fault stays
+        return wrong();
+      }
+      return apply([vec](void* f, const PlanRun&) { *static_cast<glm::vec3*>(f) = vec; });
+    }
+    case FieldKind::ObjectRef: {
+      if (v.is_null()) return {};
       if (!v.is_string()) return wrong();
       Object* o = Resolve(v.get<std::string>(), ptr);
-      if (!o) return;
+      if (!o) return {};
+      const int i = IndexOf(o);
+      if (i < 0) {
+        *static_cast<Ref<Object>*>(dst) = o;
+        return {};
+      }
+      return apply(
+          [i](void* f, const PlanRun& r) { *static_cast<Ref<Object>*>(f) = r.objects[i]; });
+    }
+    case FieldKind::ComponentRef: {
+      if (v.is_null()) return {};
+      if (!v.is_string()) return wrong();
+      Object* o = Resolve(v.get<std::string>(), ptr);
+      if (!o) return {};
       Component* c = t.findOn(*o);
       if (!c) {
         const ClassDef* target = Registry::Global().FindByType(t.componentType);
         Report(ptr, "\"" + o->path() + "\" has no " + (target ? target->name : "such component"));
-        return;
+        return {};
       }
-      t.assignComponent(dst, c);
-      return;
+      const int i = IndexOf(o);
+      if (i < 0) {
+        t.assignComponent(dst, c);
+        return {};
+      }
+      return apply([&t, i](void* f, const PlanRun& r) {
+        if (Component* found = t.findOn(*r.objects[i])) t.assignComponent(f, found);
+      });
     }
     case FieldKind::Template: {
-      if (v.is_null()) return;
+      if (v.is_null()) return {};
       if (!v.is_string()) return wrong();
       std::string why;
       const FileTemplate* tmpl = templates_.Get(v.get<std::string>(), problems_, why);
-      if (!tmpl) return Report(ptr, why);
-      static_cast<TemplateRef*>(dst)->target = tmpl;
-      return;
+      if (!tmpl) {
+        Report(ptr, why);
+        return {};
+      }
+      return apply(
+          [tmpl](void* f, const PlanRun&) { static_cast<TemplateRef*>(f)->target = tmpl; });
     }
     case FieldKind::Enum: {
       const int32_t* value = nullptr;
@@ -402,13 +486,13 @@ void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const 
         std::string known;
         for (const auto& [n, _] : t.enumDef->members) known += (known.empty() ? "" : ", ") + n;
         Report(ptr, "no " + t.enumDef->name + " named " + v.dump() + "; known: " + known);
-        return;
+        return {};
       }
-      t.setEnum(dst, *value);
-      return;
+      return apply([&t, e = *value](void* f, const PlanRun&) { t.setEnum(f, e); });
     }
     case FieldKind::Record: {
       if (!v.is_object()) return wrong();
+      std::vector<std::pair<const FieldDef*, Setter>> fields;
       for (const auto& [key, value] : v.items()) {
         const FieldDef* f = nullptr;
         for (const auto& candidate : t.record->fields) {
@@ -420,26 +504,46 @@ void SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void* dst, const 
                                                      Suggest(key, FieldNames(t.record->fields)));
           continue;
         }
-        ReadValue(*f->type, value, f->address(dst), ptr + "/" + EscapePointer(key));
+        if (Setter s =
+                ReadValue(*f->type, value, f->address(dst), ptr + "/" + EscapePointer(key))) {
+          fields.emplace_back(f, std::move(s));
+        }
       }
-      return;
+      return [fields = std::move(fields)](void* d, const PlanRun& r) {
+        for (const auto& [f, s] : fields) s(f->address(d), r);
+      };
     }
-    case FieldKind::List:
+    case FieldKind::List: {
       if (!v.is_array()) return wrong();
       t.resize(dst, v.size());
+      std::vector<Setter> elements;
       for (size_t i = 0; i < v.size(); ++i) {
-        ReadValue(*t.element, v[i], t.at(dst, i), ptr + "/" + std::to_string(i));
+        elements.push_back(
+            ReadValue(*t.element, v[i], t.at(dst, i), ptr + "/" + std::to_string(i)));
       }
-      return;
+      return [&t, elements = std::move(elements)](void* d, const PlanRun& r) {
+        t.resize(d, elements.size());
+        for (size_t i = 0; i < elements.size(); ++i) {
+          if (elements[i]) elements[i](t.at(d, i), r);
+        }
+      };
+    }
     case FieldKind::Custom: {
       if (!v.is_string() && !v.is_number_integer()) return wrong();
       std::string why;
       const std::string text =
           v.is_string() ? v.get<std::string>() : std::to_string(v.get<int64_t>());
-      if (!t.parse(dst, text, why)) Report(ptr, why);
-      return;
+      if (!t.parse(dst, text, why)) {
+        Report(ptr, why);
+        return {};
+      }
+      return [&t, text](void* f, const PlanRun&) {
+        std::string unused;
+        t.parse(f, text, unused);
+      };
     }
   }
+  return {};
 }
 
 void SceneBuilder::Finish() {
@@ -452,7 +556,9 @@ void SceneBuilder::Finish() {
       const std::string fptr = p.pointer + "/" + EscapePointer(key);
       if (key == "enabled") {
         if (value.is_boolean()) {
-          c->SetEnabled(value.get<bool>());
+          Do([i = p.index, on = value.get<bool>()](PlanRun& r) {
+            if (Component* c = r.components[i].get()) c->SetEnabled(on);
+          });
         } else {
           Report(fptr, "expected a bool, got " + JsonTypeName(value));
         }
@@ -465,12 +571,18 @@ void SceneBuilder::Finish() {
         Report(fptr, "unknown field \"" + key + "\" of " + p.cls->name + Suggest(key, known));
         continue;
       }
-      ReadValue(*f->type, value, f->address(self), fptr);
+      BuildPlan::Setter set = ReadValue(*f->type, value, f->address(self), fptr);
+      if (!set) continue;
+      plan_.Add([i = p.index, cls = p.cls, f, set = std::move(set)](PlanRun& r) {
+        if (Component* c = r.components[i].get()) set(f->address(cls->self(*c)), r);
+      });
     }
   }
-  for (Pending& p : pending_) {
-    if (Component* c = p.component.get()) c->OnFieldsSet();
-  }
+  Do([](PlanRun& r) {
+    for (const Ref<Component>& ref : r.components) {
+      if (Component* c = ref.get()) c->OnFieldsSet();
+    }
+  });
   for (Pending& p : pending_) {
     Component* c = p.component.get();
     if (!c) continue;

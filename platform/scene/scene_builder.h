@@ -1,11 +1,14 @@
 #pragma once
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/world.h"
+#include "platform/scene/build_plan.h"
 #include "platform/scene/json_path.h"
 #include "platform/scene/problems.h"
 
@@ -33,16 +36,30 @@ class SceneBuilder {
   void Finish();
   // The root objects built so far, in order.
   [[nodiscard]] const std::vector<Object*>& roots() const { return roots_; }
+  // Every object made so far, in the order the plan makes them.
+  [[nodiscard]] const std::vector<Object*>& made() const { return made_; }
+  // What the build did, to replay it; meaningful only when it reported no error.
+  [[nodiscard]] BuildPlan TakePlan() { return std::move(plan_); }
 
  private:
   struct Pending {
     Ref<Component> component;
+    int index;  // in the plan's components
     const ClassDef* cls;
     const nlohmann::json* j;
     std::string pointer;
   };
   void AddComponents(Object& o, const nlohmann::json& list, const JsonPath& pointer);
-  void ReadValue(const TypeDesc& type, const nlohmann::json& v, void* dst, const std::string& ptr);
+  // Reads `v` into the field at `dst` and returns the setter that writes the same again (null
+  // when nothing was written).
+  BuildPlan::Setter ReadValue(const TypeDesc& type, const nlohmann::json& v, void* dst,
+                              const std::string& ptr);
+  // Runs `step` now and keeps it in the plan.
+  void Do(BuildPlan::Step step);
+  Object& Create(std::string name, Object* parent);
+  // The place of `o` among the objects made, or -1 for null; an object the plan did not make
+  // leaves the plan unable to replay.
+  int IndexOf(const Object* o);
   Object* Resolve(const std::string& ref, const std::string& ptr);
   void Report(const std::string& pointer, std::string message, bool warning = false);
   void Report(const JsonPath& pointer, std::string message, bool warning = false) {
@@ -50,6 +67,8 @@ class SceneBuilder {
   }
   // A warning when `o` shares its name with a sibling built before it.
   void CheckSiblingName(const Object& o, const Object* parent, const JsonPath& pointer);
+  // The names of the children of `parent` (the roots for null) so far, but for `o`.
+  std::unordered_set<std::string>& SiblingNames(const Object* parent, const Object* o);
 
   World& world_;
   TemplateLibrary& templates_;
@@ -58,6 +77,14 @@ class SceneBuilder {
   const nlohmann::json* document_;
   std::vector<Object*> roots_;
   std::vector<Pending> pending_;
+  BuildPlan plan_;
+  std::vector<Object*> made_;
+  PlanRun live_{world_, made_, {}};
+  std::unordered_map<const Object*, int> index_;
+  size_t indexed_ = 0;  // made_[0, indexed_) are in index_
+  // Filled the first time a parent's names are asked for: a parent made by a template already
+  // has children.
+  std::unordered_map<const Object*, std::unordered_set<std::string>> siblingNames_;
 };
 
 [[nodiscard]] std::string JsonTypeName(const nlohmann::json& v);

@@ -33,19 +33,34 @@ bool LiesInside(const std::filesystem::path& file, const std::filesystem::path& 
 
 }  // namespace
 
-Object& FileTemplate::Build(World& world, Problems& problems) const {
+Object& FileTemplate::Build(World& world, Problems& problems, std::vector<Object*>& made) const {
+  if (plan_ && library_.replay()) {
+    // The plan names objects by their place among its own.
+    std::vector<Object*> own;
+    PlanRun run{world, own, {}};
+    plan_->Run(run);
+    made.insert(made.end(), own.begin(), own.end());
+    return *own.front();
+  }
   building_ = true;
+  const size_t known = problems.size();
   SceneBuilder builder(world, library_, file_, problems, &root_);
   Object& root = builder.BuildObject(root_, "", nullptr);
   builder.Finish();
   building_ = false;
+  made.insert(made.end(), builder.made().begin(), builder.made().end());
+  BuildPlan plan = builder.TakePlan();
+  if (!HasErrors(problems, known) && plan.replayable()) {
+    plan_ = std::make_unique<BuildPlan>(std::move(plan));
+  }
   return root;
 }
 
 Object& FileTemplate::Instantiate(World& world) const {
   Problems problems;
+  std::vector<Object*> made;
   world.BeginBatch();
-  Object& root = Build(world, problems);
+  Object& root = Build(world, problems, made);
   world.EndBatch();
   // Templates were checked when the content loaded; a problem here is a programming error.
   // Warnings were shown by the check and stand again at every build; only errors count here.
@@ -121,7 +136,10 @@ const FileTemplate* TemplateLibrary::Get(std::string_view name, Problems& proble
   templates_.emplace(key, std::move(tmpl));
   // Checked once by building it into a scratch world; a template that names itself finds
   // itself registered and building, and is refused there.
-  CheckBuild([&](World& w) { result->height_ = HeightOf(result->Build(w, problems)); });
+  CheckBuild([&](World& w) {
+    std::vector<Object*> made;
+    result->height_ = HeightOf(result->Build(w, problems, made));
+  });
   return result;
 }
 

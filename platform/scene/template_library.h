@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/template.h"
+#include "platform/scene/build_plan.h"
 #include "platform/scene/json_cache.h"
 #include "platform/scene/problems.h"
 
@@ -31,8 +32,10 @@ class FileTemplate final : public ObjectTemplate {
   [[nodiscard]] const std::string& file() const { return file_; }
   [[nodiscard]] const nlohmann::json& root() const { return root_; }
   Object& Instantiate(World& world) const override;
-  // Builds the tree into `world`, adding any fault to `problems`; the caller holds a batch open.
-  Object& Build(World& world, Problems& problems) const;
+  // Builds the tree into `world`, adding any fault to `problems` and every object made to
+  // `made`, root first; the caller holds a batch open. The first build without errors is kept
+  // as a plan, and later builds replay it.
+  Object& Build(World& world, Problems& problems, std::vector<Object*>& made) const;
   // True while Build runs: a template that reaches itself would nest without end.
   [[nodiscard]] bool building() const { return building_; }
   // Levels of objects in the tree, its root being 1; known once the library has checked it.
@@ -45,6 +48,7 @@ class FileTemplate final : public ObjectTemplate {
   std::string file_;
   const nlohmann::json& root_;
   mutable bool building_ = false;
+  mutable std::unique_ptr<BuildPlan> plan_;
   int height_ = 1;
 };
 
@@ -62,6 +66,9 @@ class TemplateLibrary {
   [[nodiscard]] static bool IsValidName(std::string_view name);
   // The names of every template file in the folder.
   [[nodiscard]] std::vector<std::string> Names() const;
+  // Whether templates replay their plans (the default) or are built from their files each time.
+  [[nodiscard]] bool replay() const { return replay_; }
+  void SetReplay(bool replay) { replay_ = replay; }
 
  private:
   std::filesystem::path folder_;
@@ -69,6 +76,7 @@ class TemplateLibrary {
   JsonCache& cache_;
   std::map<std::string, std::unique_ptr<FileTemplate>, std::less<>> templates_;
   std::map<std::string, std::string, std::less<>> missing_;  // name -> reason
+  bool replay_ = true;
 };
 
 }  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/lifetime.h"
+
+namespace platform {
+
+class Object;
+class World;
+
+// The objects and components one run of a plan has made so far, by their place in the plan:
+// every object it created (a template's objects included, in the order the template made
+// them) and the components it added itself.
+struct PlanRun {
+  World& world;
+  std::vector<Object*>& objects;
+  std::vector<Ref<Component>> components;
+};
+
+// What building one scene or template file did, step by step, with every value read from the
+// file and every reference resolved to an index of the objects made: replaying it builds the
+// same objects in the same order, through the same calls, without the file. The scene builder
+// makes each step and runs it at once, so a build from the file and a replay run the same code.
+class BuildPlan {
+ public:
+  using Step = std::function<void(PlanRun&)>;
+  // Sets one field from a value the plan holds; the run gives the objects references name.
+  using Setter = std::function<void(void* field, const PlanRun&)>;
+
+  void Add(Step step) { steps_.push_back(std::move(step)); }
+  void Run(PlanRun& run) const {
+    for (const Step& s : steps_) s(run);
+  }
+  // False once a step could not be written down (a reference to an object the plan did not
+  // make): such a file is built from its text every time.
+  [[nodiscard]] bool replayable() const { return replayable_; }
+  void SetNotReplayable() { replayable_ = false; }
+
+ private:
+  std::vector<Step> steps_;
+  bool replayable_ = true;
+};
+
+}  // namespace platform

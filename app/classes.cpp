@@ -2,6 +2,7 @@
 
 #include "game/flow/sound_set.h"
 #include "game/game_classes.h"
+#include "game/run/collision_layers.h"
 #include "platform/media/media_classes.h"
 #include "platform/motion/motion_classes.h"
 #include "platform/physics/physics_classes.h"
@@ -17,6 +18,7 @@ void RegisterClasses() {
   platform::RegisterMediaClasses(registry);
   game::RegisterGameClasses(registry);
   game::RegisterSoundClips(platform::SoundClipSet::Global());
+  game::RegisterCollisionLayers(platform::CollisionLayerSet::Global());
 }
 
 }  // namespace courier

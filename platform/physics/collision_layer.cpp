@@ -1,25 +1,45 @@
 #include "platform/physics/collision_layer.h"
 
+#include <cassert>
+
 namespace platform {
 
+CollisionLayerSet& CollisionLayerSet::Global() {
+  static CollisionLayerSet set;
+  return set;
+}
+
+CollisionLayerSet::CollisionLayerSet() {
+  def_.name = "collision layer";
+  Add("default");
+}
+
+bool CollisionLayerSet::Add(std::string name) {
+  if (name.empty() || Find(name)) return false;
+  const bool full = layers_.size() >= kMaxLayers;
+  assert(!full && "more collision layers than a volume's filter holds");
+  if (full) return false;
+  const auto layer = static_cast<CollisionLayer>(layers_.size());
+  layers_.push_back(layer);
+  def_.members.emplace_back(std::move(name), static_cast<int32_t>(layer));
+  return true;
+}
+
+const CollisionLayer* CollisionLayerSet::Find(std::string_view name) const {
+  const int32_t* value = def_.ValueOf(name);
+  return value ? &layers_[static_cast<size_t>(*value)] : nullptr;
+}
+
+std::vector<CollisionLayer> CollisionLayerSet::layers() const {
+  return layers_;
+}
+
 const EnumDef& EnumTraits<CollisionLayer>::Def() {
-  static const EnumDef def{"collision layer",
-                           {{"default", static_cast<int32_t>(CollisionLayer::Default)},
-                            {"vehicle", static_cast<int32_t>(CollisionLayer::Vehicle)},
-                            {"rider", static_cast<int32_t>(CollisionLayer::Rider)},
-                            {"car", static_cast<int32_t>(CollisionLayer::Car)},
-                            {"parcel", static_cast<int32_t>(CollisionLayer::Parcel)},
-                            {"money", static_cast<int32_t>(CollisionLayer::Money)},
-                            {"step", static_cast<int32_t>(CollisionLayer::Step)},
-                            {"marker", static_cast<int32_t>(CollisionLayer::Marker)},
-                            {"ground", static_cast<int32_t>(CollisionLayer::Ground)}}};
-  return def;
+  return CollisionLayerSet::Global().def();
 }
 
 std::vector<CollisionLayer> AllCollisionLayers() {
-  std::vector<CollisionLayer> all;
-  for (int i = 0; i < kCollisionLayerCount; ++i) all.push_back(static_cast<CollisionLayer>(i));
-  return all;
+  return CollisionLayerSet::Global().layers();
 }
 
 uint32_t LayerBits(const std::vector<CollisionLayer>& layers) {

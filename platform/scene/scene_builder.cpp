@@ -484,8 +484,15 @@ BuildPlan::Setter SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void
       }
       if (!value) {
         std::string known;
-        for (const auto& [n, _] : t.enumDef->members) known += (known.empty() ? "" : ", ") + n;
-        Report(ptr, "no " + t.enumDef->name + " named " + v.dump() + "; known: " + known);
+        std::vector<std::string> names;
+        for (const auto& [n, _] : t.enumDef->members) {
+          known += (known.empty() ? "" : ", ") + n;
+          names.push_back(n);
+        }
+        const std::string close = v.is_string() ? ClosestName(v.get<std::string>(), names) : "";
+        Report(ptr, "no " + t.enumDef->name + " named " + v.dump() +
+                        (close.empty() ? "" : "; did you mean \"" + close + "\"?") +
+                        "; known: " + known);
         return {};
       }
       return apply([&t, e = *value](void* f, const PlanRun&) { t.setEnum(f, e); });

@@ -14,6 +14,14 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using L = CollisionLayer;
 
+// The layers of these cases, added in this order the first time one is named, as a game adds
+// its own at start.
+CollisionLayer Named(std::string_view name) {
+  CollisionLayerSet& set = CollisionLayerSet::Global();
+  for (const char* n : {"vehicle", "car", "parcel", "step", "marker", "ground"}) set.Add(n);
+  return *set.Find(name);
+}
+
 struct Side {
   L layer;
   std::vector<L> mask;
@@ -60,46 +68,56 @@ INSTANTIATE_TEST_SUITE_P(
     Contacts, Layers,
     ::testing::Values(
         LayerCase{"DefaultsReadEverything",
-                  {L::Default, AllCollisionLayers()},
-                  {L::Default, AllCollisionLayers()},
+                  {Named("default"), AllCollisionLayers()},
+                  {Named("default"), AllCollisionLayers()},
                   true},
-        LayerCase{"TheMovingSideReads", {L::Marker, {}}, {L::Vehicle, {L::Marker}}, true},
-        LayerCase{"TheStillSideReads", {L::Marker, {L::Car}}, {L::Car, {}}, true},
-        LayerCase{"NeitherReads", {L::Marker, {}}, {L::Parcel, {}}, false},
-        LayerCase{"EachReadsOtherLayers", {L::Marker, {L::Vehicle}}, {L::Car, {L::Step}}, false}),
+        LayerCase{"TheMovingSideReads",
+                  {Named("marker"), {}},
+                  {Named("vehicle"), {Named("marker")}},
+                  true},
+        LayerCase{"TheStillSideReads", {Named("marker"), {Named("car")}}, {Named("car"), {}}, true},
+        LayerCase{"NeitherReads", {Named("marker"), {}}, {Named("parcel"), {}}, false},
+        LayerCase{"EachReadsOtherLayers",
+                  {Named("marker"), {Named("vehicle")}},
+                  {Named("car"), {Named("step")}},
+                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, LayersLeaveCollisionsThatPushAlone) {
   Object& ground = Make("Ground", {.size = {10, 1, 10}}, {0, -0.5f, 0});
-  ground.Get<Volume>()->SetLayer(L::Ground, {});
+  ground.Get<Volume>()->SetLayer(Named("ground"), {});
   Object& parcel = Make("Parcel", {.body = BodyKind::Dynamic}, {0, 2, 0});
-  parcel.Get<Volume>()->SetLayer(L::Parcel, {});
+  parcel.Get<Volume>()->SetLayer(Named("parcel"), {});
   Frames(120);
   EXPECT_NEAR(parcel.node().position().y, 0.5f, 0.05f);
 }
 
 TEST_F(PhysicsTest, ALayerChangedAtRunTimeTakesEffectAtTheNextStep) {
-  Make("Zone", Trigger({.size = {4, 4, 4}}), {0, 0, 0}).Get<Volume>()->SetLayer(L::Marker, {});
+  Make("Zone", Trigger({.size = {4, 4, 4}}), {0, 0, 0})
+      .Get<Volume>()
+      ->SetLayer(Named("marker"), {});
   Object& van = Make("Van", {.body = BodyKind::Kinematic}, {0.5f, 0, 0});
-  van.Get<Volume>()->SetLayer(L::Car, {});
+  van.Get<Volume>()->SetLayer(Named("car"), {});
   Frames(2);
   EXPECT_THAT(Take(), IsEmpty());
-  van.Get<Volume>()->SetLayer(L::Vehicle, {L::Marker});
+  van.Get<Volume>()->SetLayer(Named("vehicle"), {Named("marker")});
   Frames(1);
   EXPECT_THAT(Take(), ElementsAre("+Zone:Van", "+Van:Zone"));
 }
 
 TEST(LayersSceneFile, ReportsUnknownLayerNamesWithTheirJsonPath) {
+  Named("default");
   const std::filesystem::path scenes = std::filesystem::path(COURIER_SOURCE_DIR) / "tests/scenes";
   auto content =
       Content::FromScenes({scenes / "physics" / "bad_layers.json"}, scenes / "templates");
   std::vector<std::string> found;
   for (const Problem& p : content->CheckAll()) found.push_back(p.path + ": " + p.message);
   EXPECT_THAT(found,
-              ElementsAre(::testing::StartsWith("/objects/0/components/0/layer: no collision "
-                                                "layer named \"sky\"; known: default, vehicle,"),
-                          ::testing::StartsWith("/objects/1/components/0/mask/1: no collision "
-                                                "layer named \"Car\"; known: default,")));
+              ElementsAre("/objects/0/components/0/layer: no collision layer named \"sky\"; "
+                          "known: default, vehicle, car, parcel, step, marker, ground",
+                          "/objects/1/components/0/mask/1: no collision layer named \"Car\"; did "
+                          "you mean \"car\"?; known: default, vehicle, car, parcel, step, marker, "
+                          "ground"));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/physics/collision_layer.h"
 
-#include <cassert>
-
 namespace platform {
 
 CollisionLayerSet& CollisionLayerSet::Global() {
@@ -15,10 +13,7 @@ CollisionLayerSet::CollisionLayerSet() {
 }
 
 bool CollisionLayerSet::Add(std::string name) {
-  if (name.empty() || Find(name)) return false;
-  const bool full = layers_.size() >= kMaxLayers;
-  assert(!full && "more collision layers than a volume's filter holds");
-  if (full) return false;
+  if (name.empty() || Find(name) || layers_.size() >= kMaxLayers) return false;
   const auto layer = static_cast<CollisionLayer>(layers_.size());
   layers_.push_back(layer);
   def_.members.emplace_back(std::move(name), static_cast<int32_t>(layer));

@@ -105,7 +105,26 @@ TEST_F(PhysicsTest, ALayerChangedAtRunTimeTakesEffectAtTheNextStep) {
   EXPECT_THAT(Take(), ElementsAre("+Zone:Van", "+Van:Zone"));
 }
 
+TEST(LayerSet, HoldsDefaultThenEachNewNameOnItsOwnBitUpToItsSize) {
+  CollisionLayerSet set;
+  EXPECT_FALSE(set.Add("default"));
+  EXPECT_FALSE(set.Add(""));
+  EXPECT_TRUE(set.Add("car"));
+  EXPECT_FALSE(set.Add("car")) << "adding a name twice changes nothing";
+  ASSERT_NE(set.Find("car"), nullptr);
+  EXPECT_EQ(LayerBit(*set.Find("car")), 2u);
+  EXPECT_EQ(*set.Find("default"), L::Default);
+  EXPECT_EQ(set.Find("Car"), nullptr);
+  for (int i = 2; i < CollisionLayerSet::kMaxLayers; ++i) {
+    EXPECT_TRUE(set.Add("layer" + std::to_string(i)));
+  }
+  EXPECT_FALSE(set.Add("one too many"));
+  EXPECT_EQ(set.layers().size(), size_t{CollisionLayerSet::kMaxLayers});
+  EXPECT_EQ(LayerBits(set.layers()), 0xFFFFu);
+}
+
 TEST(LayersSceneFile, ReportsUnknownLayerNamesWithTheirJsonPath) {
+  RegisterPhysicsClasses(Registry::Global());
   Named("default");
   const std::filesystem::path scenes = std::filesystem::path(COURIER_SOURCE_DIR) / "tests/scenes";
   auto content =

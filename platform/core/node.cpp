@@ -26,11 +26,19 @@ glm::vec3 EulerDegreesFromQuat(glm::quat q) {
   return glm::degrees(glm::vec3(x, y, z));
 }
 
+namespace {
+
+// A node is among its parent's children once. Children mostly leave last first (a scene's
+// teardown), so the search starts from the end: a parent of thousands would be quadratic.
+void LeaveParent(std::vector<Node*>& siblings, const Node* node) {
+  const auto it = std::find(siblings.rbegin(), siblings.rend(), node);
+  if (it != siblings.rend()) siblings.erase(std::next(it).base());
+}
+
+}  // namespace
+
 Node::~Node() {
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
+  if (parent_) LeaveParent(parent_->children_, this);
   for (Node* c : children_) c->parent_ = nullptr;
 }
 
@@ -122,10 +130,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
+  if (parent_) LeaveParent(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {

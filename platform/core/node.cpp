@@ -127,9 +127,15 @@ bool Node::IsDescendantOf(const Node& other) const {
 void Node::SetParent(Node* parent, bool keepWorld) {
   assert(parent != this && (!parent || !parent->IsDescendantOf(*this)) && "cycle in the node tree");
   if (parent == parent_) return;
-  const glm::vec3 worldPos = position();
-  const glm::quat worldRot = rotation();
-  const glm::vec3 worldScale = lossyScale();
+  // Only a move that keeps the world pose needs it; reading it would recompute the matrices of
+  // every object a scene builds under a parent.
+  glm::vec3 worldPos(0.0f), worldScale(1.0f);
+  glm::quat worldRot(1.0f, 0.0f, 0.0f, 0.0f);
+  if (keepWorld) {
+    worldPos = position();
+    worldRot = rotation();
+    worldScale = lossyScale();
+  }
   if (parent_) LeaveParent(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);

@@ -90,6 +90,12 @@ BENCHMARK(WholeReferenceLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 void RetryToFirstFrame(benchmark::State& state) {
   Game game(false);
   game.world().LoadSceneNow(kReferenceLevel);
+  // The scene switch (old objects destroyed, new ones built) ends where the frame's input
+  // stage begins; the rest is the first frame.
+  std::chrono::steady_clock::time_point clicked, switched;
+  double switching = 0;
+  const platform::Hook mark = game.world().AddSystem(
+      platform::Stage::Input, [&](platform::World&) { switched = std::chrono::steady_clock::now(); });
   for (auto _ : state) {
     state.PauseTiming();
     game.runtime->input().SetPrimaryHeld(true);
@@ -98,10 +104,13 @@ void RetryToFirstFrame(benchmark::State& state) {
     game::InGameUI::instance->LevelFailed();
     platform::Object* retry = game.world().FindByPath("HUD/FailedPanel/Card/RetryButton");
     state.ResumeTiming();
+    clicked = std::chrono::steady_clock::now();
     retry->Get<platform::Button>()->Click();
     game.world().Step(kStep);
+    switching += std::chrono::duration<double, std::milli>(switched - clicked).count();
   }
   state.counters["objects"] = static_cast<double>(game.world().objects().size());
+  state.counters["switch_ms"] = switching / static_cast<double>(state.iterations());
 }
 BENCHMARK(RetryToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 

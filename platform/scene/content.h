@@ -22,7 +22,8 @@ struct GameSettings {
 
 // The game's content: settings (game.json), the scene list (scenes.json: numbered scenes by
 // index, index 0 the loader, then menu scenes loaded by name) and the templates. It is the
-// World's SceneHost. Scene files are parsed once and kept.
+// World's SceneHost. Scene files are parsed once and kept, and so is the plan of each scene's
+// first build without errors: later builds (a retry) replay it without reading the file.
 class Content final : public SceneHost {
  public:
   // Reads game.json and scenes.json of a content folder. Problems of those two files go to

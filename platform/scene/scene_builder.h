@@ -20,7 +20,9 @@ struct TypeDesc;
 
 // Builds object trees from scene JSON into a World: first every object and component, then
 // every field (references resolve against the finished trees), then each component's own
-// checks. Problems are collected, never thrown; the caller discards the objects if any.
+// checks. Problems are collected, never thrown; the caller discards the objects if any. Every
+// change it makes to the World is a step of a BuildPlan, run as it is made, so that a later
+// build can replay the plan instead of the file.
 class SceneBuilder {
  public:
   // How deep objects may nest, templates' objects included: a root is at level 1.

@@ -22,7 +22,7 @@ class TemplateLibrary;
 // scenes and templates are checked before anything runs.
 void CheckBuild(const std::function<void(World&)>& build);
 
-// A template file: one object tree, cloned by building it again from the parsed JSON.
+// A template file: one object tree, cloned by replaying the plan of its first build.
 class FileTemplate final : public ObjectTemplate {
  public:
   FileTemplate(TemplateLibrary& library, std::string name, std::string file,

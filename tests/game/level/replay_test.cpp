@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -8,12 +9,18 @@
 
 #include "app/autoplay.h"
 #include "platform/core/registry.h"
+#include "platform/media/input.h"
+#include "platform/media/sound_clip.h"
 #include "tests/common/game_fixture.h"
 
 namespace courier::testing {
 namespace {
 
 using nlohmann::json;
+
+std::filesystem::path ContentFolder() {
+  return std::filesystem::path(COURIER_SOURCE_DIR) / "content";
+}
 
 json Vec(glm::vec3 v) {
   return {v.x, v.y, v.z};
@@ -62,7 +69,14 @@ json Value(const platform::TypeDesc& t, const void* field) {
       return out;
     }
     case FieldKind::Custom:
-      return "(custom)";
+      if (&t == platform::TypeOf<platform::SoundClip>()) {
+        return static_cast<const platform::SoundClip*>(field)->name;
+      }
+      if (&t == platform::TypeOf<platform::Key>()) {
+        return platform::KeyName(*static_cast<const platform::Key*>(field));
+      }
+      ADD_FAILURE() << "no reading of a " << t.name;
+      return {};
   }
   return {};
 }
@@ -119,7 +133,7 @@ struct Built {
 
 Built Build(int index, bool replay, int loads) {
   GameFixture game;
-  game.UseContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
+  game.UseContent(ContentFolder());
   game.runtime().content()->SetReplay(replay);
   Autoplay driver(game.world());
   const platform::Hook driving =
@@ -135,26 +149,29 @@ Built Build(int index, bool replay, int loads) {
   return b;
 }
 
+int NumberedScenes() {
+  std::ifstream in(ContentFolder() / "scenes.json");
+  return static_cast<int>(json::parse(in).at("scenes").size());
+}
+
 // The content check builds each scene from its file and keeps what it did; loading the scene
 // then, and every retry, replays that instead of reading the file. Both must give the same
 // objects, fields and play.
-TEST(ScenePlans, EveryShippedSceneReplaysExactlyAsItBuildsFromItsFile) {
-  GameFixture probe;
-  probe.UseContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
-  const int scenes = probe.world().sceneCount();
-  ASSERT_GT(scenes, 12);
-  for (int index = 0; index < scenes; ++index) {
-    SCOPED_TRACE("scene " + std::to_string(index));
-    const Built fromFile = Build(index, false, 1);
-    const Built replayed = Build(index, true, 1);
-    const Built retried = Build(index, true, 2);
-    ASSERT_GT(fromFile.loaded.size(), 0u);
-    EXPECT_EQ(FirstDifference(fromFile.loaded, replayed.loaded), "");
-    EXPECT_EQ(FirstDifference(fromFile.played, replayed.played), "");
-    EXPECT_EQ(FirstDifference(replayed.loaded, retried.loaded), "");
-    EXPECT_EQ(FirstDifference(replayed.played, retried.played), "");
-  }
+class ScenePlans : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScenePlans, AShippedSceneReplaysExactlyAsItBuildsFromItsFile) {
+  const int index = GetParam();
+  const Built fromFile = Build(index, false, 1);
+  const Built replayed = Build(index, true, 1);
+  const Built retried = Build(index, true, 2);
+  ASSERT_GT(fromFile.loaded.size(), 0u);
+  EXPECT_EQ(FirstDifference(fromFile.loaded, replayed.loaded), "");
+  EXPECT_EQ(FirstDifference(fromFile.played, replayed.played), "");
+  EXPECT_EQ(FirstDifference(replayed.loaded, retried.loaded), "");
+  EXPECT_EQ(FirstDifference(replayed.played, retried.played), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ScenePlans, ::testing::Range(0, NumberedScenes()));
 
 }  // namespace
 }  // namespace courier::testing

@@ -83,7 +83,12 @@ int Sample(const std::filesystem::path& content, int retryCount) {
   }
   const double driven = world.FindByPath("VehicleRig")->node().position().z;
 
-  std::vector<double> retries;
+  // The scene switch (old objects destroyed, new ones built) ends where the frame's input
+  // stage begins; the rest of a retry is the new scene's first frame.
+  Clock::time_point switched;
+  const platform::Hook mark =
+      world.AddSystem(platform::Stage::Input, [&](platform::World&) { switched = Clock::now(); });
+  std::vector<double> retries, switches;
   for (int r = 0; r < retryCount; ++r) {
     for (int i = 0; i < kDriveBeforeRetry; ++i) world.Step(kStep);
     game::InGameUI::instance->LevelFailed();
@@ -93,15 +98,16 @@ int Sample(const std::filesystem::path& content, int retryCount) {
     retry->Get<platform::Button>()->Click();
     world.Step(kStep);
     retries.push_back(Ms(Clock::now() - before - driver));
+    switches.push_back(Ms(switched - before - driver));
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::sort(frames.begin(), frames.end());
   std::printf(
       "objects=%zu start_ms=%.2f frame_us=%.1f frame_min_us=%.1f frame_max_us=%.1f "
-      "frames=%zu driven_m=%.0f retry_ms=%.2f peak_mib=%.1f\n",
+      "frames=%zu driven_m=%.0f retry_ms=%.2f switch_ms=%.2f peak_mib=%.1f\n",
       objects, startMs, Median(frames), frames.front(), frames.back(), frames.size(), driven,
-      Median(retries), static_cast<double>(usage.ru_maxrss) / 1024.0);
+      Median(retries), Median(switches), static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;
 }
 
@@ -161,13 +167,15 @@ int All(const char* self, int repeats) {
       std::fprintf(stderr, "%dx, run %d: %s", scale, r + 1, line.data());
     }
   }
-  std::printf("| scale | objects | start ms | frame us | retry ms | peak MiB |\n");
-  std::printf("|---|---|---|---|---|---|\n");
+  std::printf(
+      "| scale | objects | start ms | frame us | retry ms | of it, switch ms | peak MiB |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
   for (const int scale : kScales) {
     auto& f = figures[scale];
-    std::printf("| %dx | %.0f | %s | %s | %s | %s |\n", scale, f["objects"].median(),
+    std::printf("| %dx | %.0f | %s | %s | %s | %s | %s |\n", scale, f["objects"].median(),
                 f["start_ms"].Text("%.1f").c_str(), f["frame_us"].Text("%.1f").c_str(),
-                f["retry_ms"].Text("%.2f").c_str(), f["peak_mib"].Text("%.1f").c_str());
+                f["retry_ms"].Text("%.2f").c_str(), f["switch_ms"].Text("%.2f").c_str(),
+                f["peak_mib"].Text("%.1f").c_str());
   }
   const double growth = figures[100]["frame_us"].median() / figures[1]["frame_us"].median();
   struct Target {

@@ -9,6 +9,7 @@ namespace platform {
 class Object;
 class World;
 class Node;
+class Behaviour;
 
 // Anything attached to a scene object. Engine components (volumes, animators, labels) and the
 // game's behaviours both derive from it; the class registry names them for scene files.
@@ -37,6 +38,9 @@ class Component : public Tracked {
   // Requirements on where the component sits in the finished scene, with every template placed:
   // checked once per scene after Validate. Each problem is a sentence.
   virtual void ValidatePlacement(std::vector<std::string>& /*problems*/) const {}
+  // The component as a behaviour, or null: asked for every component a scene makes and
+  // destroys, where a cast would cost more.
+  [[nodiscard]] virtual Behaviour* AsBehaviour() { return nullptr; }
 
  private:
   friend class Object;
@@ -56,6 +60,7 @@ class Behaviour : public Component {
   virtual void OnUpdate() {}
   virtual void OnContactBegin(Volume& /*other*/) {}
   virtual void OnContactEnd(Volume& /*other*/) {}
+  [[nodiscard]] Behaviour* AsBehaviour() final { return this; }
 
   [[nodiscard]] bool started() const { return started_; }
 

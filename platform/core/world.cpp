@@ -122,7 +122,7 @@ Object* World::FindByPath(std::string_view path) const {
 // ---- components ----
 
 void World::OnComponentAdded(Component& c) {
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  Behaviour* b = c.AsBehaviour();
   if (!b) return;
   b->slot_ = behaviours_.size();
   behaviours_.push_back(b);
@@ -135,7 +135,7 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::OnComponentRemoved(Component& c) {
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  Behaviour* b = c.AsBehaviour();
   if (!b) return;
   if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
   if (inFirstFrames_) {
@@ -289,7 +289,7 @@ void World::SendContact(Object& self, Volume& other, const Tracked& otherLife, b
   // Collected first: a callback may destroy components of this object.
   std::vector<Ref<Behaviour>> targets;
   for (const auto& c : self.components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) {
+    if (Behaviour* b = c->AsBehaviour(); b && b->isActiveAndEnabled()) {
       targets.emplace_back(b);
     }
   }

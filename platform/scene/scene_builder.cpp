@@ -554,15 +554,29 @@ BuildPlan::Setter SceneBuilder::ReadValue(const TypeDesc& t, const json& v, void
 }
 
 void SceneBuilder::Finish() {
+  using Fields = std::vector<std::pair<const FieldDef*, BuildPlan::Setter>>;
   for (Pending& p : pending_) {
     Component* c = p.component.get();
     if (!c) continue;
     void* self = p.cls->self(*c);
+    // The fields between two "enabled" keys replay as one step, already in place.
+    Fields fields;
+    const auto keep = [&] {
+      if (fields.empty()) return;
+      plan_.Add([i = p.index, cls = p.cls, fields = std::move(fields)](PlanRun& r) {
+        Component* c = r.components[i].get();
+        if (!c) return;
+        void* self = cls->self(*c);
+        for (const auto& [f, set] : fields) set(f->address(self), r);
+      });
+      fields.clear();
+    };
     for (const auto& [key, value] : p.j->items()) {
       if (key == "type") continue;
       const std::string fptr = p.pointer + "/" + EscapePointer(key);
       if (key == "enabled") {
         if (value.is_boolean()) {
+          keep();
           Do([i = p.index, on = value.get<bool>()](PlanRun& r) {
             if (Component* c = r.components[i].get()) c->SetEnabled(on);
           });
@@ -578,12 +592,11 @@ void SceneBuilder::Finish() {
         Report(fptr, "unknown field \"" + key + "\" of " + p.cls->name + Suggest(key, known));
         continue;
       }
-      BuildPlan::Setter set = ReadValue(*f->type, value, f->address(self), fptr);
-      if (!set) continue;
-      plan_.Add([i = p.index, cls = p.cls, f, set = std::move(set)](PlanRun& r) {
-        if (Component* c = r.components[i].get()) set(f->address(cls->self(*c)), r);
-      });
+      if (BuildPlan::Setter set = ReadValue(*f->type, value, f->address(self), fptr)) {
+        fields.emplace_back(f, std::move(set));
+      }
     }
+    keep();
   }
   Do([](PlanRun& r) {
     for (const Ref<Component>& ref : r.components) {

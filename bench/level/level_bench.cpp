@@ -94,8 +94,9 @@ void RetryToFirstFrame(benchmark::State& state) {
   // stage begins; the rest is the first frame.
   std::chrono::steady_clock::time_point clicked, switched;
   double switching = 0;
-  const platform::Hook mark = game.world().AddSystem(
-      platform::Stage::Input, [&](platform::World&) { switched = std::chrono::steady_clock::now(); });
+  const platform::Hook mark = game.world().AddSystem(platform::Stage::Input, [&](platform::World&) {
+    switched = std::chrono::steady_clock::now();
+  });
   for (auto _ : state) {
     state.PauseTiming();
     game.runtime->input().SetPrimaryHeld(true);

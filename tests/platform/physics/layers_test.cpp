@@ -130,13 +130,16 @@ TEST(LayersSceneFile, ReportsUnknownLayerNamesWithTheirJsonPath) {
   auto content =
       Content::FromScenes({scenes / "physics" / "bad_layers.json"}, scenes / "templates");
   std::vector<std::string> found;
-  for (const Problem& p : content->CheckAll()) found.push_back(p.path + ": " + p.message);
-  EXPECT_THAT(found,
-              ElementsAre("/objects/0/components/0/layer: no collision layer named \"sky\"; "
-                          "known: default, vehicle, car, parcel, step, marker, ground",
-                          "/objects/1/components/0/mask/1: no collision layer named \"Car\"; did "
-                          "you mean \"car\"?; known: default, vehicle, car, parcel, step, marker, "
-                          "ground"));
+  for (const Problem& p : content->CheckAll()) {
+    found.push_back(std::filesystem::path(p.file).filename().string() + " " + p.path + ": " +
+                    p.message);
+  }
+  EXPECT_THAT(found, ElementsAre("bad_layers.json /objects/0/components/0/layer: no collision "
+                                 "layer named \"sky\"; known: default, vehicle, car, parcel, "
+                                 "step, marker, ground",
+                                 "bad_layers.json /objects/1/components/0/mask/1: no collision "
+                                 "layer named \"Car\"; did you mean \"car\"?; known: default, "
+                                 "vehicle, car, parcel, step, marker, ground"));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::pat
   const std::string fingerprint = ContentFingerprint(folder);
   std::unique_ptr<platform::Content> content;
   if (PassedBefore(folder, fingerprint)) {
-    content = platform::Content::Open(folder, problems);
+    content = platform::Content::Open(folder, problems, platform::Content::SceneParsing::WhenBuilt);
   } else {
     content = OpenGameContent(folder, problems);
     if (problems.empty()) RecordPass(folder, fingerprint);

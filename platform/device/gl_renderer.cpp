@@ -1,7 +1,6 @@
 #include "platform/device/gl_renderer.h"
 
 #include "platform/core/world.h"
-#include "platform/device/font_lookup.h"
 #include "platform/device/gl.h"
 #include "platform/device/gl_particle_pass.h"
 #include "platform/device/gl_scene_pass.h"
@@ -16,7 +15,7 @@ namespace {
 
 std::filesystem::path FontOf(const World& world) {
   const AppInfo* app = world.Find<AppInfo>();
-  return FindFont(app ? app->fontFile : std::filesystem::path());
+  return app ? app->fontFile : std::filesystem::path();
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "platform/device/glyph_atlas.h"
 
 #include <array>
+#include <future>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include <SDL2/SDL_ttf.h>
 
 #include "platform/core/errors.h"
+#include "platform/device/font_lookup.h"
 #include "platform/device/gl.h"
 
 namespace platform {
@@ -20,17 +24,67 @@ uint64_t Key(uint32_t codepoint, int bucket) {
   return (static_cast<uint64_t>(bucket) << 32) | codepoint;
 }
 
+// SDL_ttf shares one FreeType library, which must not start, stop, open or close faces on two
+// threads at once.
+std::mutex& FontLibraryMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// The font looked up and opened at every bucket, or why not.
+struct OpenedFont {
+  bool ttfStarted = false;
+  std::array<TTF_Font*, kBuckets.size()> fonts{};
+  std::string error;
+};
+
+OpenedFont OpenFont(const std::filesystem::path& preferred) {
+  OpenedFont out;
+  const std::filesystem::path font = FindFont(preferred);
+  if (font.empty()) {
+    out.error =
+        "text: no font found (install fonts-dejavu-core, or name one as \"font\" in the "
+        "content's game.json); labels are not drawn";
+    return out;
+  }
+  const std::lock_guard lock(FontLibraryMutex());
+  if (TTF_Init() != 0) {
+    out.error =
+        std::string("text: SDL_ttf does not start (") + TTF_GetError() + "); labels are not drawn";
+    return out;
+  }
+  out.ttfStarted = true;
+  for (size_t b = 0; b < kBuckets.size(); ++b) {
+    out.fonts[b] = TTF_OpenFont(font.string().c_str(), kBuckets[b]);
+    if (!out.fonts[b]) {
+      out.error = "text: cannot open the font " + font.string() + " (" + TTF_GetError() +
+                  "); labels are not drawn";
+      return out;
+    }
+    TTF_SetFontHinting(out.fonts[b], TTF_HINTING_LIGHT);
+  }
+  return out;
+}
+
 }  // namespace
 
 struct GlyphAtlas::Impl {
-  bool ttfStarted = false;
-  std::array<TTF_Font*, kBuckets.size()> fonts{};
+  // The font is looked up and opened on a worker while the renderer starts; it is waited for
+  // when text is first needed.
+  std::future<OpenedFont> opening;
+  OpenedFont opened;
   GLuint texture = 0;
   std::unordered_map<uint64_t, Glyph> glyphs;
   // Shelf packing: glyphs fill rows left to right; a new row starts under the tallest so far.
   int penX = 0, penY = 0, rowHeight = 0;
   bool fullReported = false;
   std::vector<uint8_t> scratch;
+
+  void Wait();
+  TTF_Font* Font(int bucket) {
+    Wait();
+    return opened.fonts[static_cast<size_t>(bucket)];
+  }
 
   bool Place(int w, int h, int& x, int& y) {
     if (penX + w + kPadding > kAtlasSize) {
@@ -48,7 +102,7 @@ struct GlyphAtlas::Impl {
 
   Glyph Render(uint32_t codepoint, int bucket) {
     Glyph g;
-    TTF_Font* font = fonts[static_cast<size_t>(bucket)];
+    TTF_Font* font = opened.fonts[static_cast<size_t>(bucket)];
     int minx, maxx, miny, maxy, advance;
     if (!TTF_GlyphIsProvided32(font, codepoint) ||
         TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) {
@@ -104,26 +158,7 @@ struct GlyphAtlas::Impl {
 };
 
 GlyphAtlas::GlyphAtlas(const std::filesystem::path& font) : impl_(std::make_unique<Impl>()) {
-  if (font.empty()) {
-    ReportError(
-        "text: no font found (install fonts-dejavu-core, or name one as \"font\" in "
-        "the content's game.json); labels are not drawn");
-    return;
-  }
-  if (TTF_Init() != 0) {
-    ReportErrorF("text: SDL_ttf does not start (%s); labels are not drawn", TTF_GetError());
-    return;
-  }
-  impl_->ttfStarted = true;
-  for (size_t b = 0; b < kBuckets.size(); ++b) {
-    impl_->fonts[b] = TTF_OpenFont(font.string().c_str(), kBuckets[b]);
-    if (!impl_->fonts[b]) {
-      ReportErrorF("text: cannot open the font %s (%s); labels are not drawn",
-                   font.string().c_str(), TTF_GetError());
-      return;
-    }
-    TTF_SetFontHinting(impl_->fonts[b], TTF_HINTING_LIGHT);
-  }
+  impl_->opening = std::async(std::launch::async, OpenFont, font);
   glGenTextures(1, &impl_->texture);
   glBindTexture(GL_TEXTURE_2D, impl_->texture);
   std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
@@ -136,15 +171,27 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& font) : impl_(std::make_uniq
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+void GlyphAtlas::Impl::Wait() {
+  if (!opening.valid()) return;
+  opened = opening.get();
+  if (opened.error.empty()) return;
+  ReportError(opened.error);
+  glDeleteTextures(1, &texture);
+  texture = 0;
+}
+
 GlyphAtlas::~GlyphAtlas() {
+  impl_->Wait();
   if (impl_->texture) glDeleteTextures(1, &impl_->texture);
-  for (TTF_Font* f : impl_->fonts) {
+  const std::lock_guard lock(FontLibraryMutex());
+  for (TTF_Font* f : impl_->opened.fonts) {
     if (f) TTF_CloseFont(f);
   }
-  if (impl_->ttfStarted) TTF_Quit();
+  if (impl_->opened.ttfStarted) TTF_Quit();
 }
 
 bool GlyphAtlas::ok() const {
+  impl_->Wait();
   return impl_->texture != 0;
 }
 
@@ -161,16 +208,17 @@ float GlyphAtlas::bucketPixels(int bucket) const {
 }
 
 float GlyphAtlas::ascent(int bucket) const {
-  return static_cast<float>(TTF_FontAscent(impl_->fonts[static_cast<size_t>(bucket)]));
+  return static_cast<float>(TTF_FontAscent(impl_->Font(bucket)));
 }
 float GlyphAtlas::height(int bucket) const {
-  return static_cast<float>(TTF_FontHeight(impl_->fonts[static_cast<size_t>(bucket)]));
+  return static_cast<float>(TTF_FontHeight(impl_->Font(bucket)));
 }
 float GlyphAtlas::lineSkip(int bucket) const {
-  return static_cast<float>(TTF_FontLineSkip(impl_->fonts[static_cast<size_t>(bucket)]));
+  return static_cast<float>(TTF_FontLineSkip(impl_->Font(bucket)));
 }
 
 const Glyph& GlyphAtlas::Get(uint32_t codepoint, int bucket) {
+  impl_->Wait();
   const uint64_t key = Key(codepoint, bucket);
   auto it = impl_->glyphs.find(key);
   if (it != impl_->glyphs.end()) return it->second;
@@ -178,8 +226,8 @@ const Glyph& GlyphAtlas::Get(uint32_t codepoint, int bucket) {
 }
 
 float GlyphAtlas::Kerning(int bucket, uint32_t previous, uint32_t codepoint) const {
-  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(
-      impl_->fonts[static_cast<size_t>(bucket)], previous, codepoint));
+  return static_cast<float>(
+      TTF_GetFontKerningSizeGlyphs32(impl_->Font(bucket), previous, codepoint));
 }
 
 uint32_t GlyphAtlas::texture() const {

@@ -10,8 +10,9 @@
 namespace platform {
 
 // Glyphs of one font rendered by SDL2_ttf on first use into one texture, at a few size
-// buckets, so all interface text draws from a single texture in one batch. Without a font
-// (`font` empty or not readable as one), text is not drawn and that is reported once.
+// buckets, so all interface text draws from a single texture in one batch. The font is `font`,
+// or when that is empty the system's (FindFont), looked up and opened on a worker thread until
+// first needed. Without a font, text is not drawn and that is reported once.
 // Needs a current GL context for its whole life.
 class GlyphAtlas final : public GlyphSource {
  public:

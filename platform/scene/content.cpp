@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
 #include "platform/scene/scene_builder.h"
+#include "platform/scene/scene_name.h"
 
 namespace platform {
 
@@ -28,7 +30,8 @@ Content::Content(std::filesystem::path folder, std::string display)
       std::make_unique<TemplateLibrary>(folder_ / "templates", display_ + "/templates", cache_);
 }
 
-std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Problems& problems) {
+std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Problems& problems,
+                                       SceneParsing parsing) {
   std::unique_ptr<Content> c(new Content(folder, DisplayName(folder)));
   const std::string gameFile = c->display_ + "/game.json";
   if (const json* game = c->cache_.Load(folder / "game.json", gameFile, problems)) {
@@ -76,7 +79,13 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
       problems.push_back({listFile, "/" + key, "unknown key \"" + key + "\""});
     }
   }
-  for (size_t i = 0; i < c->scenes_.size(); ++i) c->LoadScene(i, problems);
+  for (size_t i = 0; i < c->scenes_.size(); ++i) {
+    SceneEntry& s = c->scenes_[i];
+    if (parsing == SceneParsing::WhenBuilt) {
+      if (std::optional<std::string> name = ReadSceneName(s.file)) s.name = std::move(*name);
+    }
+    if (s.name.empty()) c->LoadScene(i, problems);
+  }
   c->ReportUnlisted(listFile, problems);
   std::set<std::string> names;
   for (size_t i = 0; i < c->scenes_.size(); ++i) {

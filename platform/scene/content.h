@@ -26,9 +26,13 @@ struct GameSettings {
 // first build without errors: later builds (a retry) replay it without reading the file.
 class Content final : public SceneHost {
  public:
+  // When the scene files are parsed: all at Open, or each when first built (for content that
+  // passed the check unchanged: Open then reads only each file's "name").
+  enum class SceneParsing { AtOpen, WhenBuilt };
   // Reads game.json and scenes.json of a content folder. Problems of those two files go to
   // `problems`; the scenes themselves are checked by CheckAll.
-  static std::unique_ptr<Content> Open(const std::filesystem::path& folder, Problems& problems);
+  static std::unique_ptr<Content> Open(const std::filesystem::path& folder, Problems& problems,
+                                       SceneParsing parsing = SceneParsing::AtOpen);
   // A content of the given scene files as numbered scenes 0, 1, ... (tests and fixtures), with
   // templates from `templatesFolder`.
   static std::unique_ptr<Content> FromScenes(const std::vector<std::filesystem::path>& files,

@@ -1,0 +1,91 @@
+#include "platform/scene/scene_name.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+namespace {
+
+// Follows the parse only as deep as the top-level object's keys and stops at "name".
+class NameReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  enum class Result { Reading, Found, NotAString, Failed };
+  Result result = Result::Reading;
+  std::string name;
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool string(string_t& s) override {
+    if (AtName()) {
+      name = s;
+      result = Result::Found;
+      return false;
+    }
+    return Value();
+  }
+  bool start_object(std::size_t) override { return Open(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& k) override {
+    atNameKey_ = depth_ == 1 && k == "name";
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    result = Result::Failed;
+    return false;
+  }
+
+ private:
+  [[nodiscard]] bool AtName() const { return depth_ == 1 && atNameKey_; }
+  bool Value() {
+    if (!AtName()) return true;
+    result = Result::NotAString;
+    return false;
+  }
+  bool Open() {
+    if (AtName()) {
+      result = Result::NotAString;
+      return false;
+    }
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    atNameKey_ = false;
+    return true;
+  }
+
+  int depth_ = 0;
+  bool atNameKey_ = false;
+};
+
+}  // namespace
+
+std::optional<std::string> ReadSceneName(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  NameReader reader;
+  nlohmann::json::sax_parse(text, &reader);
+  switch (reader.result) {
+    case NameReader::Result::Found:
+      return reader.name;
+    case NameReader::Result::NotAString:
+      return file.stem().string();
+    case NameReader::Result::Reading:  // parsed whole: no top-level "name", or not an object
+      return file.stem().string();
+    case NameReader::Result::Failed:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

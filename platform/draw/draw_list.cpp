@@ -59,8 +59,10 @@ bool Outside(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
 }
 
 // Below this radius-to-distance ratio (about 25 pixels of radius on a 960-pixel-high screen
-// at 60 degrees) the coarse cut cannot be told from the fine one.
+// at 60 degrees) the coarse cut cannot be told from the fine one; below the tiny ratio (about
+// 10 pixels) the tiny cut not from the coarse one.
 constexpr float kCoarseBelow = 0.03f;
+constexpr float kTinyBelow = 0.012f;
 
 // A capsule is a cylinder between two spheres whose radius is half the thinner diameter.
 void PushCapsule(DrawList& out, const glm::mat4& placed, glm::vec3 size, glm::vec3 color) {
@@ -133,18 +135,18 @@ void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 e
     for (int w = 0; w < 2; ++w) {
       DrawList::Group& fine = list.group(mesh, MeshDetail::Fine, w == 1);
       DrawList::Group& coarse = list.group(mesh, MeshDetail::Coarse, w == 1);
+      DrawList::Group& tiny = list.group(mesh, MeshDetail::Tiny, w == 1);
       std::erase_if(fine, [&](MeshInstance& i) {
         const glm::vec3 c(i.model[3]);
         const float r = BoundingRadius(i.model);
         if (Outside(planes, c, r)) return true;
-        i.depthKey = glm::distance(c, eye) + r;
-        if (round && r < kCoarseBelow * glm::distance(c, eye)) {
-          coarse.push_back(i);
-          return true;
-        }
-        return false;
+        const float distance = glm::distance(c, eye);
+        i.depthKey = distance + r;
+        if (!round || r >= kCoarseBelow * distance) return false;
+        (r < kTinyBelow * distance ? tiny : coarse).push_back(i);
+        return true;
       });
-      for (DrawList::Group* g : {&fine, &coarse}) {
+      for (DrawList::Group* g : {&fine, &coarse, &tiny}) {
         std::sort(g->begin(), g->end(), [](const MeshInstance& a, const MeshInstance& b) {
           return a.depthKey < b.depthKey;
         });

@@ -14,7 +14,7 @@ struct Cut {
   int segments;
   int rings;
 };
-constexpr Cut kCuts[] = {{24, 12}, {10, 5}};
+constexpr Cut kCuts[] = {{24, 12}, {10, 5}, {8, 4}};
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 void Quad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
@@ -77,7 +77,9 @@ void Side(MeshData& m, const Cut& cut, float bottomRadius, float topRadius) {
   for (int i = 0; i < cut.segments; ++i) {
     const auto b0 = static_cast<uint16_t>(base + 2 * i), t0 = static_cast<uint16_t>(b0 + 1);
     const auto b1 = static_cast<uint16_t>(b0 + 2), t1 = static_cast<uint16_t>(b0 + 3);
-    m.indices.insert(m.indices.end(), {b0, b1, t1, b0, t1, t0});
+    // A cone's apex is one point: the triangle with two corners there has no area.
+    m.indices.insert(m.indices.end(), {b0, b1, t1});
+    if (topRadius > 0.0f) m.indices.insert(m.indices.end(), {b0, t1, t0});
   }
 }
 
@@ -111,7 +113,9 @@ MeshData Sphere(const Cut& cut) {
     for (int i = 0; i < cut.segments; ++i) {
       const auto a = static_cast<uint16_t>(r * row + i), b = static_cast<uint16_t>(a + 1);
       const auto c = static_cast<uint16_t>(a + row), d = static_cast<uint16_t>(c + 1);
-      m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+      // The triangles with two corners on a pole have no area.
+      if (r != cut.rings - 1) m.indices.insert(m.indices.end(), {a, c, d});
+      if (r != 0) m.indices.insert(m.indices.end(), {a, d, b});
     }
   }
   return m;

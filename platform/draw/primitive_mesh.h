@@ -22,9 +22,9 @@ struct MeshData {
 };
 
 // How finely round primitives are cut: fine near the camera, coarse where they cover few
-// pixels (boxes and planes are the same at both).
-enum class MeshDetail : int32_t { Fine, Coarse };
-inline constexpr int kMeshDetailCount = 2;
+// pixels, tiny where they cover very few (boxes and planes are the same at all).
+enum class MeshDetail : int32_t { Fine, Coarse, Tiny };
+inline constexpr int kMeshDetailCount = 3;
 
 // The unit mesh of a primitive: centred on the origin, extents 1 on each used axis.
 [[nodiscard]] MeshData BuildPrimitive(PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Fine);

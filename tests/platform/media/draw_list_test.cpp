@@ -98,12 +98,14 @@ TEST(DrawList, ZeroScaleStaysFinite) {
   for (const glm::vec3& c : m.normal) EXPECT_FALSE(glm::any(glm::isnan(c)));
 }
 
-// Looking down -Z from the origin: what is behind goes, far round things get the coarse cut,
-// near ones and boxes keep the fine one, and each group is nearest first.
+// Looking down -Z from the origin: what is behind goes, far round things get the coarse cut and
+// farther ones the tiny cut, near ones and boxes keep the fine one, and each group is nearest
+// first.
 TEST(DrawList, PreparedForAViewCullsAndCoarsensFarRoundThings) {
   World world;
   AddMesh(world, "Behind", Shape::Sphere, {0, 0, 20}, glm::vec3(1));
   AddMesh(world, "NearBall", Shape::Sphere, {0, 0, -5}, glm::vec3(1));
+  AddMesh(world, "MidBall", Shape::Sphere, {0, 0, -40}, glm::vec3(1));
   AddMesh(world, "FarBall", Shape::Sphere, {0, 0, -80}, glm::vec3(1));
   AddMesh(world, "FarBox", Shape::Box, {0, 0, -80}, glm::vec3(1));
   AddMesh(world, "NearBox", Shape::Box, {0, 0, -10}, glm::vec3(1));
@@ -112,13 +114,39 @@ TEST(DrawList, PreparedForAViewCullsAndCoarsensFarRoundThings) {
   builder.Build(world, list);
   const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 0.5625f, 0.1f, 400.0f);
   PrepareForView(list, vp, glm::vec3(0));
-  EXPECT_EQ(list.instanceCount(), 4u) << "the sphere behind the camera is culled";
-  ASSERT_EQ(list.group(PrimitiveMesh::Sphere, MeshDetail::Fine, false).size(), 1u);
-  EXPECT_EQ(list.group(PrimitiveMesh::Sphere, MeshDetail::Fine, false)[0].model[3].z, -5.0f);
-  EXPECT_EQ(list.group(PrimitiveMesh::Sphere, MeshDetail::Coarse, false).size(), 1u);
+  EXPECT_EQ(list.instanceCount(), 5u) << "the sphere behind the camera is culled";
+  const float expectedZ[] = {-5.0f, -40.0f, -80.0f};
+  for (int d = 0; d < kMeshDetailCount; ++d) {
+    const auto& spheres = list.group(PrimitiveMesh::Sphere, static_cast<MeshDetail>(d), false);
+    ASSERT_EQ(spheres.size(), 1u) << d;
+    EXPECT_EQ(spheres[0].model[3].z, expectedZ[d]) << d;
+  }
   const auto& boxes = list.group(PrimitiveMesh::Box, MeshDetail::Fine, false);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].model[3].z, -10.0f) << "nearest first";
+}
+
+// Every triangle of every cut encloses area and turns its front outwards (counter-clockwise
+// seen from outside), so back-face culling never drops a visible face.
+TEST(DrawList, PrimitiveMeshesHaveNoEmptyOrInwardTriangles) {
+  for (int m = 0; m < kPrimitiveMeshCount; ++m) {
+    for (int d = 0; d < kMeshDetailCount; ++d) {
+      const MeshData data =
+          BuildPrimitive(static_cast<PrimitiveMesh>(m), static_cast<MeshDetail>(d));
+      ASSERT_FALSE(data.indices.empty());
+      for (size_t t = 0; t + 2 < data.indices.size(); t += 3) {
+        const glm::vec3 a = data.vertices[data.indices[t]].position;
+        const glm::vec3 b = data.vertices[data.indices[t + 1]].position;
+        const glm::vec3 c = data.vertices[data.indices[t + 2]].position;
+        const glm::vec3 facing = glm::cross(b - a, c - a);
+        // A plane lies through the centre and faces up.
+        const glm::vec3 out =
+            m == static_cast<int>(PrimitiveMesh::Plane) ? glm::vec3(0, 1, 0) : (a + b + c) / 3.0f;
+        EXPECT_GT(glm::length(facing), 1e-6f) << "mesh " << m << " detail " << d << " at " << t;
+        EXPECT_GT(glm::dot(facing, out), 0.0f) << "mesh " << m << " detail " << d << " at " << t;
+      }
+    }
+  }
 }
 
 // A moving model (a vehicle of three boxes) casts one blob on the highest still surface under

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kSamples = 7;
+constexpr int kSamples = 16;
 
 // Returns the milliseconds to the first (drawn) frame of scene 1, or a negative number.
 double StartOnce(bool draw) {

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,15 @@ TEST(SceneName, ContentParsedWhenBuiltNamesItsScenesAsContentParsedAtOpen) {
   const courier::testing::TempDir folder;
   const std::filesystem::path& dir = folder.path();
   std::filesystem::create_directories(dir / "scenes");
-  auto write = [&](const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel) << text;
+  const std::pair<const char*, const char*> files[] = {
+      {"game.json", R"({"productName": "Test"})"},
+      {"scenes.json",
+       R"({"scenes": ["scenes/a.json", "scenes/b.json"], "menus": ["scenes/m.json"]})"},
+      {"scenes/a.json", R"({"name": "Alpha", "objects": []})"},
+      {"scenes/b.json", R"({"objects": []})"},
+      {"scenes/m.json", R"({"objects": [}, "name": "Menu"})"},
   };
-  write("game.json", R"({"productName": "Test"})");
-  write("scenes.json",
-        R"({"scenes": ["scenes/a.json", "scenes/b.json"], "menus": ["scenes/m.json"]})");
-  write("scenes/a.json", R"({"name": "Alpha", "objects": []})");
-  write("scenes/b.json", R"({"objects": []})");
-  write("scenes/m.json", R"({"objects": [}, "name": "Menu"})");
+  for (const auto& [file, text] : files) std::ofstream(dir / file) << text;
   Problems atOpen, whenBuilt;
   auto parsed = Content::Open(dir, atOpen);
   auto lazy = Content::Open(dir, whenBuilt, Content::SceneParsing::WhenBuilt);

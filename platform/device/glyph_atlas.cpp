@@ -1,12 +1,12 @@
 #include "platform/device/glyph_atlas.h"
 
 #include <array>
-#include <future>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include <SDL2/SDL_thread.h>
 #include <SDL2/SDL_ttf.h>
 
 #include "platform/core/errors.h"
@@ -70,9 +70,12 @@ OpenedFont OpenFont(const std::filesystem::path& preferred) {
 
 struct GlyphAtlas::Impl {
   // The font is looked up and opened on a worker while the renderer starts; it is waited for
-  // when text is first needed.
-  std::future<OpenedFont> opening;
+  // when text is first needed. An SDL thread, since SDL keeps its error text per thread and
+  // frees it only for its own.
+  SDL_Thread* opening = nullptr;
+  std::filesystem::path preferred;
   OpenedFont opened;
+  bool waited = false;
   GLuint texture = 0;
   std::unordered_map<uint64_t, Glyph> glyphs;
   // Shelf packing: glyphs fill rows left to right; a new row starts under the tallest so far.
@@ -158,7 +161,15 @@ struct GlyphAtlas::Impl {
 };
 
 GlyphAtlas::GlyphAtlas(const std::filesystem::path& font) : impl_(std::make_unique<Impl>()) {
-  impl_->opening = std::async(std::launch::async, OpenFont, font);
+  impl_->preferred = font;
+  impl_->opening = SDL_CreateThread(
+      [](void* impl) {
+        auto* i = static_cast<Impl*>(impl);
+        i->opened = OpenFont(i->preferred);
+        return 0;
+      },
+      "font", impl_.get());
+  if (!impl_->opening) impl_->opened = OpenFont(font);
   glGenTextures(1, &impl_->texture);
   glBindTexture(GL_TEXTURE_2D, impl_->texture);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_R8, kAtlasSize, kAtlasSize);
@@ -181,8 +192,10 @@ GlyphAtlas::GlyphAtlas(const std::filesystem::path& font) : impl_(std::make_uniq
 }
 
 void GlyphAtlas::Impl::Wait() {
-  if (!opening.valid()) return;
-  opened = opening.get();
+  if (waited) return;
+  waited = true;
+  if (opening) SDL_WaitThread(opening, nullptr);
+  opening = nullptr;
   if (opened.error.empty()) return;
   ReportError(opened.error);
   glDeleteTextures(1, &texture);

@@ -82,7 +82,10 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
   for (size_t i = 0; i < c->scenes_.size(); ++i) {
     SceneEntry& s = c->scenes_[i];
     if (parsing == SceneParsing::WhenBuilt) {
-      if (std::optional<std::string> name = ReadSceneName(s.file)) s.name = std::move(*name);
+      if (std::optional<SceneNameRead> read = ReadSceneName(s.file, JsonCache::kMaxFileBytes)) {
+        s.name = std::move(read->name);
+        c->cache_.Keep(s.file, std::move(read->text));
+      }
     }
     if (s.name.empty()) c->LoadScene(i, problems);
   }

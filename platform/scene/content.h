@@ -27,7 +27,8 @@ struct GameSettings {
 class Content final : public SceneHost {
  public:
   // When the scene files are parsed: all at Open, or each when first built (for content that
-  // passed the check unchanged: Open then reads only each file's "name").
+  // passed the check unchanged: Open then reads each file and parses only up to its "name"; the
+  // later parse reads the text read then, so a file changed since is not seen).
   enum class SceneParsing { AtOpen, WhenBuilt };
   // Reads game.json and scenes.json of a content folder. Problems of those two files go to
   // `problems`; the scenes themselves are checked by CheckAll.

@@ -73,6 +73,11 @@ JsonCache::~JsonCache() = default;
 const nlohmann::json* JsonCache::Load(const std::filesystem::path& file,
                                       const std::string& displayName, Problems& problems) {
   if (auto it = files_.find(file); it != files_.end()) return it->second.get();
+  if (auto kept = kept_.find(file); kept != kept_.end()) {
+    const std::string text = std::move(kept->second);
+    kept_.erase(kept);
+    return Parse(file, displayName, text, problems);
+  }
   // A folder opens as a stream that reads nothing, which would pass for broken JSON.
   if (std::error_code ec; std::filesystem::is_directory(file, ec)) {
     problems.push_back({displayName, "", "is a folder, not a JSON file"});
@@ -99,18 +104,28 @@ const nlohmann::json* JsonCache::Load(const std::filesystem::path& file,
         {displayName, "", "the file is longer than " + std::to_string(kMaxFileBytes) + " bytes"});
     return nullptr;
   }
+  return Parse(file, displayName, text.str(), problems);
+}
+
+void JsonCache::Keep(const std::filesystem::path& file, std::string text) {
+  if (!files_.contains(file)) kept_[file] = std::move(text);
+}
+
+const nlohmann::json* JsonCache::Parse(const std::filesystem::path& file,
+                                       const std::string& displayName, const std::string& text,
+                                       Problems& problems) {
   auto doc = std::make_unique<nlohmann::json>();
   ParsePosition position;
   try {
     *doc = nlohmann::json::parse(
-        text.str(),
+        text,
         [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
           return position.Track(event, parsed);
         },
         /*allow_exceptions=*/true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     problems.push_back(
-        {displayName, "", "not valid JSON: " + DescribeParseError(text.str(), e.byte, e.what())});
+        {displayName, "", "not valid JSON: " + DescribeParseError(text, e.byte, e.what())});
     return nullptr;
   } catch (const nlohmann::json::exception& e) {
     // Numbers beyond a double's range, chiefly: the parser refuses them with out_of_range.

@@ -27,9 +27,16 @@ class JsonCache {
   // `displayName` is how the file is named in messages.
   const nlohmann::json* Load(const std::filesystem::path& file, const std::string& displayName,
                              Problems& problems);
+  // Holds a file's text, read already, for its first Load: that parses this text instead of
+  // reading the file again, so it sees the file as it was when read.
+  void Keep(const std::filesystem::path& file, std::string text);
 
  private:
+  const nlohmann::json* Parse(const std::filesystem::path& file, const std::string& displayName,
+                              const std::string& text, Problems& problems);
+
   std::map<std::filesystem::path, std::unique_ptr<nlohmann::json>> files_;
+  std::map<std::filesystem::path, std::string> kept_;
 };
 
 }  // namespace platform

@@ -69,19 +69,26 @@ class NameReader final : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-std::optional<std::string> ReadSceneName(const std::filesystem::path& file) {
+std::optional<SceneNameRead> ReadSceneName(const std::filesystem::path& file, size_t maxBytes) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error || size > maxBytes) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SceneNameRead read;
+  read.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (read.text.size() > maxBytes) return std::nullopt;
   NameReader reader;
-  nlohmann::json::sax_parse(text, &reader);
+  nlohmann::json::sax_parse(read.text, &reader, nlohmann::json::input_format_t::json,
+                            /*strict=*/true, /*ignore_comments=*/true);
   switch (reader.result) {
     case NameReader::Result::Found:
-      return reader.name;
+      read.name = std::move(reader.name);
+      return read;
     case NameReader::Result::NotAString:
-      return file.stem().string();
     case NameReader::Result::Reading:  // parsed whole: no top-level "name", or not an object
-      return file.stem().string();
+      read.name = file.stem().string();
+      return read;
     case NameReader::Result::Failed:
       break;
   }

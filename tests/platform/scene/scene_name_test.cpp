@@ -30,11 +30,20 @@ TEST(SceneName, IsReadFromTheTopLevelNameOrElseTheFileStem) {
   };
   const courier::testing::TempDir dir;
   const std::filesystem::path file = dir.path() / "level3.json";
+  auto nameOf = [](const std::filesystem::path& f, size_t maxBytes) -> std::optional<std::string> {
+    std::optional<SceneNameRead> read = ReadSceneName(f, maxBytes);
+    if (read) return read->name;
+    return std::nullopt;
+  };
   for (const Case& c : cases) {
     std::ofstream(file) << c.text;
-    EXPECT_EQ(ReadSceneName(file), c.name) << c.text;
+    EXPECT_EQ(nameOf(file, 1000), c.name) << c.text;
+    EXPECT_EQ(ReadSceneName(file, 1000).value_or(SceneNameRead{}).text,
+              c.name ? std::string(c.text) : "");
   }
-  EXPECT_EQ(ReadSceneName(dir.path() / "missing.json"), std::nullopt);
+  EXPECT_EQ(nameOf(file, 4), std::nullopt) << "longer than allowed";
+  EXPECT_EQ(nameOf(dir.path() / "missing.json", 1000), std::nullopt);
+  EXPECT_EQ(nameOf(dir.path(), 1000), std::nullopt) << "a folder";
 }
 
 // Content opened with its scenes parsed when built names and finds them as one parsed at once,
@@ -63,6 +72,13 @@ TEST(SceneName, ContentParsedWhenBuiltNamesItsScenesAsContentParsedAtOpen) {
   EXPECT_EQ(lazy->sceneName(1), "b");
   EXPECT_EQ(lazy->FindScene("Alpha"), 0);
   EXPECT_EQ(lazy->sceneCount(), 2);
+  // Built later, a scene is the file as Open read it, as it is for content parsed at Open.
+  std::ofstream(dir / "scenes/b.json") << R"({"objects": [)";
+  const Problems lazyCheck = lazy->CheckAll();
+  EXPECT_EQ(lazyCheck.size(), parsed->CheckAll().size());
+  for (const Problem& p : lazyCheck) {
+    EXPECT_EQ(p.file.find("b.json"), std::string::npos) << p.ToString();
+  }
 }
 
 }  // namespace

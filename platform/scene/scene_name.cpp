@@ -1,7 +1,8 @@
 #include "platform/scene/scene_name.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -76,8 +77,10 @@ std::optional<SceneNameRead> ReadSceneName(const std::filesystem::path& file, si
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   SceneNameRead read;
-  read.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (read.text.size() > maxBytes) return std::nullopt;
+  read.text.resize(static_cast<size_t>(size));
+  in.read(read.text.data(), static_cast<std::streamsize>(size));
+  // A file that changed size while it was read is left to the whole parse.
+  if (static_cast<uintmax_t>(in.gcount()) != size || in.peek() != EOF) return std::nullopt;
   NameReader reader;
   nlohmann::json::sax_parse(read.text, &reader, nlohmann::json::input_format_t::json,
                             /*strict=*/true, /*ignore_comments=*/true);

@@ -53,11 +53,21 @@ std::unique_ptr<platform::Content> OpenGameScenes(const std::vector<std::filesys
   return content;
 }
 
+bool CheckedWhenBuilt(const std::filesystem::path& folder) {
+#ifdef COURIER_CONTENT_CHECKED_WHEN_BUILT
+  return folder.lexically_normal() == std::filesystem::path(COURIER_CONTENT_CHECKED_WHEN_BUILT);
+#else
+  (void)folder;
+  return false;
+#endif
+}
+
 std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::path& folder) {
   platform::Problems problems;
-  const std::string fingerprint = ContentFingerprint(folder);
+  const bool checkedWhenBuilt = CheckedWhenBuilt(folder);
+  const std::string fingerprint = checkedWhenBuilt ? std::string() : ContentFingerprint(folder);
   std::unique_ptr<platform::Content> content;
-  if (PassedBefore(folder, fingerprint)) {
+  if (checkedWhenBuilt || PassedBefore(folder, fingerprint)) {
     content = platform::Content::Open(folder, problems, platform::Content::SceneParsing::WhenBuilt);
   } else {
     content = OpenGameContent(folder, problems);

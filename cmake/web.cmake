@@ -36,6 +36,10 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 find_file(COURIER_WEB_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
+# With a native courier program here, the build checks the content it packages and the page
+# starts without checking it again (in the browser the check costs about half the first frame).
+set(COURIER_WEB_CHECKER "" CACHE FILEPATH "a native courier that checks the content the page packages")
+
 # courier_web_site(TARGET): TARGET becomes site/courier.js with its .wasm and its .data (the
 # content and the font, where an installed game has them beside bin/courier), and the page
 # web/index.html becomes site/index.html.
@@ -61,4 +65,15 @@ function(courier_web_site target)
     COMMAND ${CMAKE_COMMAND} -E copy ${page}/index.html ${site}/index.html)
   add_custom_target(${target}_page DEPENDS ${site}/index.html)
   add_dependencies(${target} ${target}_page)
+  if(COURIER_WEB_CHECKER)
+    set(stamp ${CMAKE_BINARY_DIR}/content-checked.stamp)
+    add_custom_command(OUTPUT ${stamp} DEPENDS ${content} ${COURIER_WEB_CHECKER}
+      COMMAND ${COURIER_WEB_CHECKER} check ${PROJECT_SOURCE_DIR}/content
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      COMMENT "Checking the content the page packages")
+    add_custom_target(${target}_content_check DEPENDS ${stamp})
+    add_dependencies(courier_runtime ${target}_content_check)
+    target_compile_definitions(courier_runtime PRIVATE
+      COURIER_CONTENT_CHECKED_WHEN_BUILT="/share/courier/content")
+  endif()
 endfunction()

@@ -1,0 +1,107 @@
+// The built site served on localhost and opened in headless chromium, for the browser tests and
+// the web measurements.
+'use strict';
+const { spawn } = require('node:child_process');
+const path = require('node:path');
+const fs = require('node:fs');
+const { chromium } = require('playwright-core');
+
+const repo = path.resolve(__dirname, '../../..');
+const site = process.env.COURIER_WEB_SITE || path.join(repo, 'build-web/site');
+const browserPath = process.env.COURIER_CHROMIUM || '/usr/bin/chromium';
+// A phone's portrait screen; touch events on, as on a phone.
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, hasTouch: true };
+// The game's first load compiles the .wasm with software GL, so every wait is generous.
+const loadTimeoutMs = 120000;
+
+async function serve() {
+  for (const f of ['index.html', 'courier.js', 'courier.wasm', 'courier.data']) {
+    if (!fs.existsSync(path.join(site, f))) throw new Error(`${site}: ${f} is missing; run ./run web`);
+  }
+  const server = spawn('python3', [path.join(repo, 'tools/web/serve.py'), site, '--quiet'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (d) => {
+      text += d;
+      const m = /at (http:\/\/\S+)/.exec(text);
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`the site server exited with ${code}`)));
+  });
+  return { address, close: () => server.kill() };
+}
+
+function launch() {
+  return chromium.launch({
+    executablePath: browserPath,
+    // Software WebGL 2: the test machines have no GPU.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+}
+
+// Faults the page reports: uncaught exceptions and the runtime's abort lines.
+function watchFaults(page) {
+  const faults = [];
+  const log = [];
+  page.on('pageerror', (e) => faults.push(`uncaught: ${e.message}`));
+  page.on('console', (m) => {
+    const text = m.text();
+    log.push(text);
+    if (/\bAborted\(|RuntimeError|Uncaught/.test(text)) faults.push(`console: ${text}`);
+  });
+  return { faults, log };
+}
+
+function query(args) {
+  const q = new URLSearchParams();
+  for (const a of args) q.append('arg', a);
+  const s = q.toString();
+  return s ? `?${s}` : '';
+}
+
+// Waits until the page has drawn its first frame; a page that shows its error text fails here.
+async function waitRunning(page) {
+  await page.waitForFunction(() => ['running', 'error'].includes(document.body.dataset.state), null, {
+    timeout: loadTimeoutMs,
+    polling: 100,
+  });
+  const state = await page.evaluate(() => document.body.dataset.state);
+  if (state === 'error') {
+    const text = await page.evaluate(() => document.getElementById('error')?.textContent);
+    throw new Error(`the page shows an error: ${text}`);
+  }
+}
+
+async function open(browser, address, args = [], context = null) {
+  const ctx = context || (await browser.newContext(phone));
+  const page = await ctx.newPage();
+  const watch = watchFaults(page);
+  await page.goto(address + query(args), { timeout: loadTimeoutMs });
+  await waitRunning(page);
+  return { context: ctx, page, ...watch };
+}
+
+function dump(page) {
+  return page.evaluate(() => JSON.parse(Module.ccall('courier_dump', 'string', [], [])));
+}
+
+// Waits for n frames of the browser's display refresh.
+function frames(page, n) {
+  return page.evaluate(
+    (count) =>
+      new Promise((resolve) => {
+        let left = count;
+        const step = () => (--left <= 0 ? resolve() : requestAnimationFrame(step));
+        requestAnimationFrame(step);
+      }),
+    n,
+  );
+}
+
+function glError(page) {
+  return page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getError());
+}
+
+module.exports = { repo, site, serve, launch, open, waitRunning, dump, frames, glError, phone, loadTimeoutMs };

@@ -7,4 +7,5 @@ if [ ! -d node_modules/playwright-core ] || [ package-lock.json -nt node_modules
   npm ci --no-audit --no-fund >&2
 fi
 # Each file is a process of its own: the whole level of autoplay runs beside the shorter tests.
-exec node --test "${@:-autoplay.test.js game.test.js}"
+[ $# -gt 0 ] || set -- autoplay.test.js game.test.js
+exec node --test "$@"

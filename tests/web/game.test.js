@@ -44,13 +44,12 @@ function distance(a, b) {
   return Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
 
-async function touch(page, type, point) {
-  const cdp = await page.context().newCDPSession(page);
+// A touch lives in the protocol session that started it, so one session carries both ends.
+async function touch(cdp, type, point) {
   await cdp.send('Input.dispatchTouchEvent', {
     type,
     touchPoints: point ? [{ x: point.x, y: point.y, id: 1 }] : [],
   });
-  await cdp.detach();
 }
 
 async function canvasCentre(page) {
@@ -86,7 +85,8 @@ test('a held touch drives the vehicle and letting go stops it', { timeout: 24000
   assert.ok(distance(await at(), start) < 0.05, 'without a touch the vehicle stays');
 
   const centre = await canvasCentre(page);
-  await touch(page, 'touchStart', centre);
+  const cdp = await context.newCDPSession(page);
+  await touch(cdp, 'touchStart', centre);
   await page.waitForFunction(
     (p) => {
       const d = JSON.parse(Module.ccall('courier_dump', 'string', [], []));
@@ -96,7 +96,7 @@ test('a held touch drives the vehicle and letting go stops it', { timeout: 24000
     start,
     { timeout: 60000, polling: 100 },
   );
-  await touch(page, 'touchEnd', null);
+  await touch(cdp, 'touchEnd', null);
 
   // Stopped: the position holds still over 30 frames, within a minute of letting go.
   let before = await at();

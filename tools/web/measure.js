@@ -1,9 +1,9 @@
 #!/usr/bin/env node
-// node tools/web/measure.js [RUNS] [SECONDS]: figures of the built site in headless chromium on
+// node tools/web/measure.js [RUNS] [SECONDS] [DPR]: figures of the built site in headless chromium on
 // localhost: file sizes raw and gzip, first frame from navigation start, frames/s and the main
 // thread's busy share while autoplay drives level 1, and memory. Each run is a fresh page; the
 // figures are the median with the min-max of RUNS runs (default 5) over a SECONDS window
-// (default 5). Needs tests/web's npm packages (./run test web installs them).
+// (default 5), on a 360x640 phone screen of device pixel ratio DPR (default 1). Needs tests/web's npm packages (./run test web installs them).
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -13,6 +13,7 @@ const site = require('../../tests/web/lib/site');
 
 const runs = Number(process.argv[2] || 5);
 const seconds = Number(process.argv[3] || 5);
+const dpr = Number(process.argv[4] || 1);
 
 function sizes() {
   const rows = [];
@@ -26,7 +27,8 @@ function sizes() {
 // Frames drawn and the renderer main thread's task time (the browser's TaskDuration metric)
 // over a window of wall time, with memory at its end.
 async function run(browser, address) {
-  const { page, context, faults } = await site.open(browser, address, ['--autoplay']);
+  const screen = await browser.newContext({ ...site.phone, deviceScaleFactor: dpr });
+  const { page, context, faults } = await site.open(browser, address, ['--autoplay'], screen);
   const firstFrameMs = await page.evaluate(() => window.courierFirstFrameMs);
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable', { timeDomain: 'timeTicks' });
@@ -48,6 +50,10 @@ async function run(browser, address) {
   );
   const after = await metric();
   const wall = after.Timestamp - before.Timestamp;
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return `${c.width}x${c.height}`;
+  });
   const memory = await page.evaluate(() => ({
     wasm: (typeof wasmMemory !== 'undefined' ? wasmMemory.buffer : Module.HEAPU8.buffer).byteLength,
     heap: performance.memory ? performance.memory.usedJSHeapSize : 0,
@@ -55,6 +61,7 @@ async function run(browser, address) {
   if (faults.length) throw new Error(faults.join('\n'));
   await context.close();
   return {
+    canvas,
     firstFrameMs,
     fps: frames / seconds,
     busy: (after.TaskDuration - before.TaskDuration) / wall,
@@ -91,7 +98,8 @@ async function main() {
     server.close();
   }
   const col = (k) => results.map((r) => r[k]);
-  console.log(`${runs} runs, ${seconds} s window each, load average before: ${load}, after: ` +
+  console.log(`${runs} runs, ${seconds} s window each, device pixel ratio ${dpr}, drawing buffer ` +
+    `${[...new Set(col('canvas'))].join(', ')}, load average before: ${load}, after: ` +
     `${os.loadavg().map((l) => l.toFixed(2)).join(' ')}, ${os.cpus().length} cores`);
   console.log('| figure | median (min-max) |\n|---|---|');
   console.log(`| first frame from navigation start | ${spread(col('firstFrameMs'), 0)} ms |`);

@@ -41,7 +41,9 @@ function launch() {
   });
 }
 
-// Faults the page reports: uncaught exceptions and the runtime's abort lines.
+// Faults the page reports: uncaught exceptions and every error line on the console (the game's
+// standard error, the store's failures to save, the runtime's aborts), except the icon the
+// browser asks for on its own.
 function watchFaults(page) {
   const faults = [];
   const log = [];
@@ -49,7 +51,9 @@ function watchFaults(page) {
   page.on('console', (m) => {
     const text = m.text();
     log.push(text);
-    if (/\bAborted\(|RuntimeError|Uncaught/.test(text)) faults.push(`console: ${text}`);
+    if (m.type() === 'error' && !m.location().url.endsWith('/favicon.ico')) {
+      faults.push(`console error: ${text}`);
+    }
   });
   return { faults, log };
 }

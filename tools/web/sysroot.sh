@@ -34,17 +34,24 @@ source_versions() {
   done
 }
 
+# One build at a time per cache: a second caller waits, then finds the finished sysroot.
+mkdir -p "$cache"
+exec 9>"$cache/web-sysroot.lock"
+flock 9
+
 [ -n "$(ls "$apt_dir/lists" 2>/dev/null | grep Sources || true)" ] || apt_update
 versions=$(source_versions)
 [ "$(wc -l <<<"$versions")" -eq ${#SOURCES[@]} ] || { apt_update; versions=$(source_versions); }
-key=$( (cat "$script"; echo "$versions") | sha256sum | cut -c1-16)
+# The compiler and the copied header-only packages belong to the key as much as the sources.
+tools=$(emcc --version | head -n1; dpkg-query -W nlohmann-json3-dev libglm-dev libcli11-dev \
+  libstb-dev 2>/dev/null || true)
+key=$( (cat "$script"; echo "$versions"; echo "$tools") | sha256sum | cut -c1-16)
 root=$cache/web-sysroot-$key
 if [ -f "$root/.complete" ]; then
   echo "$root"
   exit 0
 fi
 
-mkdir -p "$cache"
 work=$(mktemp -d "$cache/web-sysroot-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -198,7 +205,7 @@ export PKG_CONFIG_LIBDIR=$out/lib/pkgconfig PKG_CONFIG_PATH=
 em++ -std=c++20 -O1 check.cpp -o check.js -sUSE_WEBGL2=1 -sFULL_ES3=1 \
   $(pkg-config --cflags --libs sdl2 SDL2_ttf SDL2_mixer bullet sqlite3 stb) >check.log 2>&1 ||
   { cat check.log >&2; exit 1; }
+touch "$out/.complete"
 rm -rf "$root"
-mv "$out" "$root"
-touch "$root/.complete"
+mv -T "$out" "$root"
 echo "$root"

@@ -94,9 +94,11 @@ EOF
   echo "  depfile = \$out.d"
   echo "rule ar"
   echo "  command = rm -f \$out && emar rcs \$out \$in"
+  # SQLite's fixed makefile instead of its configure script, which alone takes longer than this.
   echo "rule amalgamation"
-  echo "  command = cd $sq && env -u CC -u CFLAGS ./configure --disable-tcl >native.log 2>&1" \
-    "&& make -j4 sqlite3.c >>native.log 2>&1 && cp sqlite3.c sqlite3.h $work/"
+  echo "  command = mkdir -p amalgamation && cd amalgamation && make -f ${sq}Makefile.linux-gcc" \
+    "TOP=$sq 'BCC=cc -O0' 'TCC=cc -O0' -j4 sqlite3.c >native.log 2>&1" \
+    "&& cp sqlite3.c sqlite3.h $work/"
   echo "build $work/sqlite3.c $work/sqlite3.h: amalgamation"
 } >build.ninja
 
@@ -128,7 +130,10 @@ for f in base/ftsystem base/ftinit base/ftdebug base/ftbase base/ftbbox base/ftb
 done
 mix_src=("$mix"src/*.c "$mix"src/codecs/*.c)
 bt_src() { find "$bt$1" -name '*.cpp' | sort; }
+# Ninja 1.11 starts ready jobs in the order of this file: the longest one, SQLite, comes first.
 {
+  # -Os: a third smaller and twice as quick to compile; the game's store writes a few keys.
+  library sqlite3 cc "-Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION" "$work/sqlite3.c"
   library SDL2 cc "-I${sdl}include" "${sdl_src[@]}"
   library freetype cc "-DFT2_BUILD_LIBRARY -I${ft}include" "${ft_src[@]}"
   library SDL2_ttf cc "-I${sdl}include -I${ft}include" "${ttf}SDL_ttf.c"
@@ -137,7 +142,6 @@ bt_src() { find "$bt$1" -name '*.cpp' | sort; }
   library LinearMath cxx "-I$bt" $(bt_src LinearMath)
   library BulletCollision cxx "-I$bt" $(bt_src BulletCollision)
   library BulletDynamics cxx "-I$bt" $(bt_src BulletDynamics)
-  library sqlite3 cc "-DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION" "$work/sqlite3.c"
   library stb cc "-I/usr/include/stb" "$work/stb.c"
 } >>build.ninja
 echo "web sysroot: building the libraries" >&2

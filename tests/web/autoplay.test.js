@@ -4,32 +4,27 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const site = require('./lib/site');
 
-let server;
-let browser;
-test.before(async () => {
-  server = await site.serve();
-  browser = await site.launch();
-});
-test.after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const live = site.forTests(test);
 
 test('autoplay completes level 1 and a reload keeps the store', { timeout: 420000 }, async () => {
-  const { page, faults, log, context } = await site.open(browser, server.address, ['--autoplay']);
+  const { page, faults, log, context } = await site.open(live.browser, live.server.address, [
+    '--autoplay',
+  ]);
   const fresh = (await site.dump(page)).store;
   const success = page.waitForEvent('console', {
     predicate: (m) => m.text().includes('Level Success'),
     timeout: 300000,
   });
   await success.catch(() => {
-    throw new Error(`no "Level Success" on the console; its last lines:\n${log.slice(-20).join('\n')}`);
+    const last = log.slice(-20).join('\n');
+    throw new Error(`no "Level Success" on the console; its last lines:\n${last}`);
   });
   assert.equal(await site.glError(page), 0, 'gl.getError() after the level');
   assert.deepEqual(faults, [], 'no uncaught exception or abort during the level');
 
   const played = (await site.dump(page)).store;
-  assert.ok((played.Cash || 0) > (fresh.Cash || 0), `the drive earned cash: ${JSON.stringify(played)}`);
+  const earned = (played.Cash || 0) > (fresh.Cash || 0);
+  assert.ok(earned, `the drive earned cash: ${JSON.stringify(played)}`);
 
   await page.reload({ timeout: site.loadTimeoutMs });
   await site.waitRunning(page);

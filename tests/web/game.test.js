@@ -4,16 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const site = require('./lib/site');
 
-let server;
-let browser;
-test.before(async () => {
-  server = await site.serve();
-  browser = await site.launch();
-});
-test.after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const live = site.forTests(test);
 
 // Colours of a screenshot, counted by the browser's own PNG decoder, 4 bits per channel.
 async function colours(page, png) {
@@ -64,7 +55,7 @@ async function assertClean(page, faults) {
 }
 
 test('the first frame is drawn and shows a scene', { timeout: 180000 }, async () => {
-  const { page, faults, context } = await site.open(browser, server.address);
+  const { page, faults, context } = await site.open(live.browser, live.server.address);
   const firstFrame = await page.evaluate(() => window.courierFirstFrameMs);
   assert.ok(firstFrame > 0, `courierFirstFrameMs is set (${firstFrame})`);
   await site.frames(page, 10);
@@ -78,7 +69,7 @@ test('the first frame is drawn and shows a scene', { timeout: 180000 }, async ()
 });
 
 test('a held touch drives the vehicle and letting go stops it', { timeout: 240000 }, async () => {
-  const { page, faults, context } = await site.open(browser, server.address);
+  const { page, faults, context } = await site.open(live.browser, live.server.address);
   const at = async () => vehicle(await site.dump(page)).position;
   const start = await at();
   await site.frames(page, 60);

@@ -1,9 +1,10 @@
 #!/usr/bin/env node
-// node tools/web/measure.js [RUNS] [SECONDS] [DPR]: figures of the built site in headless chromium on
-// localhost: file sizes raw and gzip, first frame from navigation start, frames/s and the main
-// thread's busy share while autoplay drives level 1, and memory. Each run is a fresh page; the
-// figures are the median with the min-max of RUNS runs (default 5) over a SECONDS window
-// (default 5), on a 360x640 phone screen of device pixel ratio DPR (default 1). Needs tests/web's npm packages (./run test web installs them).
+// node tools/web/measure.js [RUNS] [SECONDS] [DPR]: figures of the built site in headless
+// chromium on localhost: file sizes raw and gzip, first frame from navigation start, frames/s
+// and the main thread's busy share while autoplay drives level 1, and memory. Each run is a
+// fresh page; the figures are the median with the min-max of RUNS runs (default 5) over a
+// SECONDS window (default 5), on a 360x640 phone screen of device pixel ratio DPR (default 1).
+// Needs tests/web's npm packages (./run test web installs them).
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');

@@ -10,9 +10,14 @@ script=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/courier
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-mixer bullet sqlite3)
-MIRROR=${COURIER_DEBIAN_MIRROR:-$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)}
-MIRROR=${MIRROR:-$(awk '$1 == "deb" && $2 !~ /^\[/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null)}
-MIRROR=${MIRROR:-http://deb.debian.org/debian}
+# The machine's own Debian mirror, read from its apt sources (deb822 or one-line form).
+mirror() {
+  sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+    head -n1 | grep . ||
+    awk '$1 == "deb" && $2 !~ /^\[/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null |
+    grep . || echo http://deb.debian.org/debian
+}
+MIRROR=${COURIER_DEBIAN_MIRROR:-$(mirror)}
 
 apt_dir=$cache/apt
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
@@ -69,7 +74,8 @@ out=$work/out
 mkdir -p "$out/include/SDL2" "$out/lib/pkgconfig" obj
 
 # FreeType: TrueType fonts only, no zlib, bzip2, png, harfbuzz or brotli.
-sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib */|' "$ft/include/freetype/config/ftoption.h"
+sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib */|' \
+  "$ft/include/freetype/config/ftoption.h"
 cat >"$ft/include/freetype/config/ftmodule.h" <<'EOF'
 FT_USE_MODULE( FT_Module_Class, autofit_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
@@ -159,7 +165,8 @@ cp -r /usr/include/nlohmann /usr/include/glm /usr/include/CLI /usr/include/stb "
 
 # pc NAME VERSION CFLAGS LIBS [REQUIRES]
 pc() {
-  printf '%s\n' 'prefix=${pcfiledir}/../..' 'includedir=${prefix}/include' 'libdir=${prefix}/lib' '' \
+  printf '%s\n' 'prefix=${pcfiledir}/../..' 'includedir=${prefix}/include' \
+    'libdir=${prefix}/lib' '' \
     "Name: $1" "Description: $1 for WebAssembly" "Version: $2" "Requires: ${5:-}" \
     "Cflags: $3" "Libs: -L\${libdir} $4" >"$out/lib/pkgconfig/$1.pc"
 }

@@ -16,7 +16,9 @@ const loadTimeoutMs = 120000;
 
 async function serve() {
   for (const f of ['index.html', 'courier.js', 'courier.wasm', 'courier.data']) {
-    if (!fs.existsSync(path.join(site, f))) throw new Error(`${site}: ${f} is missing; run ./run web`);
+    if (!fs.existsSync(path.join(site, f))) {
+      throw new Error(`${site}: ${f} is missing; run ./run web`);
+    }
   }
   const server = spawn('python3', [path.join(repo, 'tools/web/serve.py'), site, '--quiet'], {
     stdio: ['ignore', 'pipe', 'inherit'],
@@ -67,10 +69,8 @@ function query(args) {
 
 // Waits until the page has drawn its first frame; a page that shows its error text fails here.
 async function waitRunning(page) {
-  await page.waitForFunction(() => ['running', 'error'].includes(document.body.dataset.state), null, {
-    timeout: loadTimeoutMs,
-    polling: 100,
-  });
+  const settled = () => ['running', 'error'].includes(document.body.dataset.state);
+  await page.waitForFunction(settled, null, { timeout: loadTimeoutMs, polling: 100 });
   const state = await page.evaluate(() => document.body.dataset.state);
   if (state === 'error') {
     const text = await page.evaluate(() => document.getElementById('error')?.textContent);
@@ -85,6 +85,21 @@ async function open(browser, address, args = [], context = null) {
   await page.goto(address + query(args), { timeout: loadTimeoutMs });
   await waitRunning(page);
   return { context: ctx, page, ...watch };
+}
+
+// The server and the browser for one test file's tests, made before the first and ended after
+// the last; the returned object holds them once the tests run.
+function forTests(test) {
+  const live = {};
+  test.before(async () => {
+    live.server = await serve();
+    live.browser = await launch();
+  });
+  test.after(async () => {
+    await live.browser?.close();
+    live.server?.close();
+  });
+  return live;
 }
 
 function dump(page) {
@@ -108,4 +123,17 @@ function glError(page) {
   return page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getError());
 }
 
-module.exports = { repo, site, serve, launch, open, waitRunning, dump, frames, glError, phone, loadTimeoutMs };
+module.exports = {
+  repo,
+  site,
+  serve,
+  launch,
+  forTests,
+  open,
+  waitRunning,
+  dump,
+  frames,
+  glError,
+  phone,
+  loadTimeoutMs,
+};

@@ -55,7 +55,9 @@ async function assertClean(page, faults) {
 }
 
 test('the first frame is drawn and shows a scene', { timeout: 180000 }, async () => {
-  const { page, faults, context } = await site.open(live.browser, live.server.address);
+  const { page, faults, log, context } = await site.open(live.browser, live.server.address);
+  // The runtime falls back to a slower start when the server sends .wasm with the wrong type.
+  assert.ok(!log.some((l) => /streaming compile failed/.test(l)), 'the .wasm compiles streaming');
   const firstFrame = await page.evaluate(() => window.courierFirstFrameMs);
   assert.ok(firstFrame > 0, `courierFirstFrameMs is set (${firstFrame})`);
   await site.frames(page, 10);

@@ -31,6 +31,12 @@ async function run(browser, address) {
   const screen = await browser.newContext({ ...site.phone, deviceScaleFactor: dpr });
   const { page, context, faults } = await site.open(browser, address, ['--autoplay'], screen);
   const firstFrameMs = await page.evaluate(() => window.courierFirstFrameMs);
+  // When each download ended, from navigation start: the rest of the first frame is start-up.
+  const fetched = await page.evaluate(() => {
+    const end = (name) => performance.getEntriesByType('resource')
+      .find((e) => e.name.endsWith(name))?.responseEnd || 0;
+    return { wasm: end('/courier.wasm'), data: end('/courier.data') };
+  });
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable', { timeDomain: 'timeTicks' });
   await site.frames(page, 60);
@@ -64,6 +70,8 @@ async function run(browser, address) {
   return {
     canvas,
     firstFrameMs,
+    wasmFetchedMs: fetched.wasm,
+    dataFetchedMs: fetched.data,
     fps: frames / seconds,
     busy: (after.TaskDuration - before.TaskDuration) / wall,
     wasmMB: memory.wasm / 2 ** 20,
@@ -104,6 +112,8 @@ async function main() {
     `${os.loadavg().map((l) => l.toFixed(2)).join(' ')}, ${os.cpus().length} cores`);
   console.log('| figure | median (min-max) |\n|---|---|');
   console.log(`| first frame from navigation start | ${spread(col('firstFrameMs'), 0)} ms |`);
+  console.log(`| .wasm downloaded | ${spread(col('wasmFetchedMs'), 0)} ms |`);
+  console.log(`| .data downloaded | ${spread(col('dataFetchedMs'), 0)} ms |`);
   console.log(`| frames/s (display refresh 60 Hz) | ${spread(col('fps'), 1)} |`);
   console.log(`| main thread busy | ${spread(col('busy').map((b) => b * 100), 1)} % |`);
   console.log(`| wasm memory | ${spread(col('wasmMB'), 1)} MiB |`);

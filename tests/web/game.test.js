@@ -36,8 +36,8 @@ function distance(a, b) {
 }
 
 // A touch lives in the protocol session that started it, so one session carries both ends.
-async function touch(cdp, type, point) {
-  await cdp.send('Input.dispatchTouchEvent', {
+async function touch(protocol, type, point) {
+  await protocol.send('Input.dispatchTouchEvent', {
     type,
     touchPoints: point ? [{ x: point.x, y: point.y, id: 1 }] : [],
   });
@@ -78,8 +78,8 @@ test('a held touch drives the vehicle and letting go stops it', { timeout: 24000
   assert.ok(distance(await at(), start) < 0.05, 'without a touch the vehicle stays');
 
   const centre = await canvasCentre(page);
-  const cdp = await context.newCDPSession(page);
-  await touch(cdp, 'touchStart', centre);
+  const protocol = await context.newCDPSession(page);
+  await touch(protocol, 'touchStart', centre);
   await page.waitForFunction(
     (p) => {
       const d = JSON.parse(Module.ccall('courier_dump', 'string', [], []));
@@ -89,7 +89,7 @@ test('a held touch drives the vehicle and letting go stops it', { timeout: 24000
     start,
     { timeout: 60000, polling: 100 },
   );
-  await touch(cdp, 'touchEnd', null);
+  await touch(protocol, 'touchEnd', null);
 
   // Stopped: the position holds still over 30 frames, within a minute of letting go.
   let before = await at();

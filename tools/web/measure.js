@@ -37,11 +37,11 @@ async function run(browser, address) {
       .find((e) => e.name.endsWith(name))?.responseEnd || 0;
     return { wasm: end('/courier.wasm'), data: end('/courier.data') };
   });
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable', { timeDomain: 'timeTicks' });
+  const protocol = await context.newCDPSession(page);
+  await protocol.send('Performance.enable', { timeDomain: 'timeTicks' });
   await site.frames(page, 60);
   const metric = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
+    const { metrics } = await protocol.send('Performance.getMetrics');
     return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
   };
   const before = await metric();

@@ -38,8 +38,9 @@ async function serve() {
 function launch() {
   return chromium.launch({
     executablePath: browserPath,
-    // Software WebGL 2: the test machines have no GPU.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    // Software WebGL 2, since the test machines have no GPU; /tmp instead of /dev/shm, which
+    // containers keep small.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage'],
   });
 }
 

@@ -20,7 +20,7 @@ test('autoplay completes level 1 and a reload keeps the store', { timeout: 42000
     throw new Error(`no "Level Success" on the console; its last lines:\n${last}`);
   });
   assert.equal(await site.glError(page), 0, 'gl.getError() after the level');
-  assert.deepEqual(faults, [], 'no uncaught exception or abort during the level');
+  assert.deepEqual(faults, [], 'no uncaught exception or console error during the level');
 
   const played = (await site.dump(page)).store;
   const earned = (played.Cash || 0) > (fresh.Cash || 0);
@@ -32,6 +32,6 @@ test('autoplay completes level 1 and a reload keeps the store', { timeout: 42000
   for (const [key, value] of Object.entries(played)) {
     assert.equal(reloaded[key], value, `"${key}" after the reload`);
   }
-  assert.deepEqual(faults, [], 'no uncaught exception or abort after the reload');
+  assert.deepEqual(faults, [], 'no uncaught exception or console error after the reload');
   await context.close();
 });

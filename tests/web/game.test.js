@@ -51,7 +51,7 @@ async function canvasCentre(page) {
 
 async function assertClean(page, faults) {
   assert.equal(await site.glError(page), 0, 'gl.getError() after the frames drawn');
-  assert.deepEqual(faults, [], 'no uncaught exception or abort');
+  assert.deepEqual(faults, [], 'no uncaught exception or console error');
 }
 
 test('the first frame is drawn and shows a scene', { timeout: 180000 }, async () => {

@@ -22,7 +22,13 @@ test('autoplay completes level 1 and a reload keeps the store', { timeout: 42000
   assert.equal(await site.glError(page), 0, 'gl.getError() after the level');
   assert.deepEqual(faults, [], 'no uncaught exception or console error during the level');
 
-  const played = (await site.dump(page)).store;
+  // The completion panel writes its keys on its first frame, after the line.
+  const played = await site.settle(
+    page,
+    async () => (await site.dump(page)).store,
+    (a, b) => JSON.stringify(a) === JSON.stringify(b),
+    'the store after the level',
+  );
   const earned = (played.Cash || 0) > (fresh.Cash || 0);
   assert.ok(earned, `the drive earned cash: ${JSON.stringify(played)}`);
 

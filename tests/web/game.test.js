@@ -91,15 +91,7 @@ test('a held touch drives the vehicle and letting go stops it', { timeout: 24000
   );
   await touch(protocol, 'touchEnd', null);
 
-  // Stopped: the position holds still over 30 frames, within a minute of letting go.
-  let before = await at();
-  for (let tries = 0; ; tries++) {
-    await site.frames(page, 30);
-    const now = await at();
-    if (distance(now, before) < 0.01) break;
-    assert.ok(tries < 120, 'the vehicle stops after the touch ends');
-    before = now;
-  }
+  await site.settle(page, at, (a, b) => distance(a, b) < 0.01, 'the vehicle after the touch ends');
   await assertClean(page, faults);
   await context.close();
 });

@@ -120,6 +120,19 @@ function frames(page, n) {
   );
 }
 
+// Reads `read()` every 30 frames until two readings agree by `same`, and returns the last; fails
+// naming `what` when they still differ after about a minute.
+async function settle(page, read, same, what) {
+  let before = await read();
+  for (let tries = 0; tries < 120; tries++) {
+    await frames(page, 30);
+    const now = await read();
+    if (same(now, before)) return now;
+    before = now;
+  }
+  throw new Error(`${what} does not settle`);
+}
+
 function glError(page) {
   return page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getError());
 }
@@ -134,6 +147,7 @@ module.exports = {
   waitRunning,
   dump,
   frames,
+  settle,
   glError,
   phone,
   loadTimeoutMs,

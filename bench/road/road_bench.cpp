@@ -82,6 +82,11 @@ int Sample(const std::filesystem::path& content, int retryCount) {
     frames.push_back(1000.0 * Ms(Clock::now() - before - driver));
   }
   const double driven = world.FindByPath("VehicleRig")->node().position().z;
+  if (driven < 1.0) {
+    std::fprintf(stderr,
+                 "the driver never drove: the frames timed are of a vehicle standing still\n");
+    return 1;
+  }
 
   // The scene switch (old objects destroyed, new ones built) ends where the frame's input
   // stage begins; the rest of a retry is the new scene's first frame.

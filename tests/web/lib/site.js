@@ -145,6 +145,7 @@ module.exports = {
   forTests,
   open,
   waitRunning,
+  query,
   dump,
   frames,
   settle,

@@ -89,7 +89,14 @@ int main(int argc, char** argv) {
     return courier::RunDescribe(describeType, describeMarkdown, describeUpdate);
   }
   if (store->parsed()) return courier::RunStoreTool(h.store, storeArgs);
-  if (headless) return courier::RunHeadless(h);
+  if (headless) {
+#ifdef __EMSCRIPTEN__
+    // A run that never hands the page's thread back to the browser would freeze the tab.
+    std::fprintf(stderr, "--headless: not in the browser, where the game plays in the page\n");
+    return 2;
+#endif
+    return courier::RunHeadless(h);
+  }
   w.fixedStep = fps->count() > 0 || !h.input.empty() || !w.record.empty();
   return courier::RunWindowed(h, w);
 }

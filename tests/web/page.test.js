@@ -30,6 +30,7 @@ function withoutWebGL2() {
 const starts = [
   { what: 'a browser without WebGL 2', args: [], init: withoutWebGL2, says: /no WebGL 2/ },
   { what: 'an unknown flag in the address', args: ['--bogus'], says: /--bogus/ },
+  { what: 'a run with no window', args: ['--headless'], says: /--headless: not in the browser/ },
 ];
 
 for (const { what, args, init, says } of starts) {

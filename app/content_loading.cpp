@@ -53,6 +53,9 @@ std::unique_ptr<platform::Content> OpenGameScenes(const std::vector<std::filesys
   return content;
 }
 
+namespace {
+
+// The page's content, checked by the build that packaged it, cannot change after.
 bool CheckedWhenBuilt(const std::filesystem::path& folder) {
 #ifdef COURIER_CONTENT_CHECKED_WHEN_BUILT
   return folder.lexically_normal() == std::filesystem::path(COURIER_CONTENT_CHECKED_WHEN_BUILT);
@@ -61,6 +64,8 @@ bool CheckedWhenBuilt(const std::filesystem::path& folder) {
   return false;
 #endif
 }
+
+}  // namespace
 
 std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::path& folder) {
   platform::Problems problems;

@@ -28,14 +28,10 @@ namespace courier {
 [[nodiscard]] std::unique_ptr<platform::Content> OpenGameScenes(
     const std::vector<std::filesystem::path>& scenes, const std::filesystem::path& templates);
 
-// True for the folder a build checked when it packaged it with the program (the page's
-// content, which cannot change after).
-[[nodiscard]] bool CheckedWhenBuilt(const std::filesystem::path& folder);
-
 // Opens and checks a content folder, reporting every problem (platform::ReportError). Null when
 // there was an error: a broken scene never half-runs (warnings are only reported). A folder that
 // passed before, with every file as it was then and the same program, is not checked again
-// (app/check_record.h), nor is one the build checked (CheckedWhenBuilt).
+// (app/check_record.h), nor is the one a build checked when it packaged it with the program.
 [[nodiscard]] std::unique_ptr<platform::Content> OpenCheckedContent(
     const std::filesystem::path& folder);
 

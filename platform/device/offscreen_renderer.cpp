@@ -4,9 +4,9 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/world.h"
-#include "platform/device/gl.h"
 #include "platform/device/gl_capture.h"
 #include "platform/device/gl_context.h"
+#include "platform/device/gl_frame_pacer.h"
 #include "platform/device/gl_renderer.h"
 #include "platform/device/gl_target.h"
 
@@ -18,6 +18,7 @@ struct FrameRecorder::Impl {
   GlContext* context = nullptr;  // the process's offscreen context, shared by every recorder
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<GlTarget> target;
+  GlFramePacer pacer;
   uint64_t drawn = 0;
   int saved = 0;
   bool saveFailed = false;
@@ -25,6 +26,7 @@ struct FrameRecorder::Impl {
   void Draw() {
     context->MakeCurrent();
     renderer->Render(*world, target->pixels(), target->framebuffer());
+    pacer.FrameDrawn();
     ++drawn;
   }
 
@@ -116,7 +118,7 @@ int FrameRecorder::framesSaved() const {
 
 void FrameRecorder::Finish() const {
   impl_->context->MakeCurrent();
-  glFinish();
+  impl_->pacer.Drain();
 }
 
 }  // namespace platform

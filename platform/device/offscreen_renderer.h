@@ -30,7 +30,8 @@ struct OffscreenOptions {
 // Draws the World into a framebuffer of its own at every World::Step (at Stage::Draw), through
 // SDL's offscreen video driver (EGL on Mesa; no display, no window). It owns its GL context;
 // drawing and capturing need the World, but it may be destroyed after it; once it is destroyed
-// the World stops being drawn.
+// the World stops being drawn. A Step returns while its frame is still being drawn, once the
+// frame before it is done, so the game's next step overlaps the drawing.
 class FrameRecorder : public Screen {
  public:
   ~FrameRecorder() override;
@@ -47,7 +48,7 @@ class FrameRecorder : public Screen {
   [[nodiscard]] const RenderStats& stats() const;
   [[nodiscard]] uint64_t framesDrawn() const;
   [[nodiscard]] int framesSaved() const;
-  // Blocks until the GPU has finished every frame asked for (for timing).
+  // Blocks until the GPU has finished every frame drawn so far (for timing).
   void Finish() const;
 
   struct Impl;

@@ -16,9 +16,10 @@ namespace {
 // Fragment shaders here run at high precision: Mesa's software renderer converts half floats
 // at a cost, and a half float overflows on squared world distances.
 //
-// Lit per vertex: faces of boxes are flat anyway and rounder shapes are finely enough cut, and
-// it leaves the software rasteriser only a fog blend per pixel. Fog is by view depth, which
-// interpolates exactly even across a ground plane of two triangles.
+// Lit and fogged per vertex: faces of boxes are flat anyway and rounder shapes are finely
+// enough cut, and it leaves the software rasteriser nothing to work out per pixel. Fog by view
+// depth interpolates exactly inside its ramp but not across its start or end, so planes, which
+// levels make hundreds of metres long, are cut into a grid of short cells (PrepareForView).
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -35,29 +36,27 @@ uniform mat4 uView;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vLit;
-out float vDepth;
+uniform vec3 uFogColor;
+uniform vec2 uFogScale;  // fog = depth * x + y
+out vec3 vColor;
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   float diffuse = max(dot(n, uToLight), 0.0);
   float skyLight = 0.5 + 0.5 * n.y;  // faces turned from the sun still read
-  vLit = iColor * (uAmbient * (0.75 + 0.25 * skyLight) + uLightColor * diffuse * 0.75);
-  vDepth = -(uView * world).z;
+  vec3 lit = iColor * (uAmbient * (0.75 + 0.25 * skyLight) + uLightColor * diffuse * 0.75);
+  float fog = clamp(-(uView * world).z * uFogScale.x + uFogScale.y, 0.0, 1.0);
+  vColor = mix(lit, uFogColor, fog);
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
-in vec3 vLit;
-in float vDepth;
-uniform vec3 uFogColor;
-uniform vec2 uFogScale;  // fog = depth * x + y
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-  float fog = clamp(vDepth * uFogScale.x + uFogScale.y, 0.0, 1.0);
-  fragColor = vec4(mix(vLit, uFogColor, fog), 1.0);
+  fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -300,7 +299,8 @@ void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, Render
   const float range = view.fog.y - view.fog.x;
   SetVec2(mesh_.fogScale, {1.0f / range, -view.fog.x / range});
   for (size_t m = 0; m < groups_.size(); ++m) {
-    for (size_t d = 0; d < groups_[m].size(); ++d) {
+    for (MeshDetail detail : DrawOrder(static_cast<PrimitiveMesh>(m))) {
+      const auto d = static_cast<size_t>(detail);
       for (size_t w = 0; w < 2; ++w) {
         const auto& instances = list.meshes[m][d][w];
         if (instances.empty()) continue;

@@ -64,6 +64,19 @@ bool Outside(const std::array<glm::vec4, 6>& planes, glm::vec3 c, float r) {
 constexpr float kCoarseBelow = 0.03f;
 constexpr float kTinyBelow = 0.012f;
 
+// Fog is worked out at the corners of triangles, which is exact inside the fog's ramp but not
+// across its start or end; cells this short keep the difference to a few hundredths of fog.
+constexpr float kPlaneCellMetres = 24.0f;
+
+// The coarsest cut of a plane under `m` whose cells are no longer than kPlaneCellMetres.
+MeshDetail PlaneDetail(const glm::mat4& m) {
+  const float side = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
+  for (MeshDetail d : {MeshDetail::Tiny, MeshDetail::Coarse}) {
+    if (side <= kPlaneCellMetres * static_cast<float>(PlaneCells(d))) return d;
+  }
+  return MeshDetail::Fine;
+}
+
 // A capsule is a cylinder between two spheres whose radius is half the thinner diameter.
 void PushCapsule(DrawList& out, const glm::mat4& placed, glm::vec3 size, glm::vec3 color) {
   const float r = 0.5f * std::min(size.x, size.z);
@@ -136,14 +149,20 @@ void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 e
       DrawList::Group& fine = list.group(mesh, MeshDetail::Fine, w == 1);
       DrawList::Group& coarse = list.group(mesh, MeshDetail::Coarse, w == 1);
       DrawList::Group& tiny = list.group(mesh, MeshDetail::Tiny, w == 1);
+      const auto detailOf = [&](const MeshInstance& i, float r, float distance) {
+        if (mesh == PrimitiveMesh::Plane) return PlaneDetail(i.model);
+        if (!round || r >= kCoarseBelow * distance) return MeshDetail::Fine;
+        return r < kTinyBelow * distance ? MeshDetail::Tiny : MeshDetail::Coarse;
+      };
       std::erase_if(fine, [&](MeshInstance& i) {
         const glm::vec3 c(i.model[3]);
         const float r = BoundingRadius(i.model);
         if (Outside(planes, c, r)) return true;
         const float distance = glm::distance(c, eye);
         i.depthKey = distance + r;
-        if (!round || r >= kCoarseBelow * distance) return false;
-        (r < kTinyBelow * distance ? tiny : coarse).push_back(i);
+        const MeshDetail detail = detailOf(i, r, distance);
+        if (detail == MeshDetail::Fine) return false;
+        (detail == MeshDetail::Tiny ? tiny : coarse).push_back(i);
         return true;
       });
       for (DrawList::Group* g : {&fine, &coarse, &tiny}) {
@@ -153,6 +172,11 @@ void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 e
       }
     }
   }
+}
+
+std::array<MeshDetail, kMeshDetailCount> DrawOrder(PrimitiveMesh mesh) {
+  if (mesh == PrimitiveMesh::Plane) return {MeshDetail::Tiny, MeshDetail::Coarse, MeshDetail::Fine};
+  return {MeshDetail::Fine, MeshDetail::Coarse, MeshDetail::Tiny};
 }
 
 bool DrawListBuilder::TrackMoved(const Object& o) {

@@ -49,10 +49,14 @@ struct DrawList {
 };
 
 // Fits a list built at fine detail to one view: drops instances outside the view frustum,
-// moves round ones that cover few pixels to the coarse meshes, and orders each group by the
-// distance to its farthest point, so small near things go first and the big ground last, and
-// the depth test spares the pixels of what lies behind.
+// moves round ones that cover few pixels to the coarse meshes and planes to the cut their size
+// needs, and orders each group by the distance to its farthest point, so small near things go
+// first and the big ground last, and the depth test spares the pixels of what lies behind.
 void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 eye);
+
+// The order a mesh's detail groups are drawn in, to the same end: round ones nearest (fine)
+// first, planes smallest first, so the ground is drawn after the roads and marks on it.
+[[nodiscard]] std::array<MeshDetail, kMeshDetailCount> DrawOrder(PrimitiveMesh mesh);
 
 // Fills a DrawList (at fine detail) from the World's active, enabled MeshRenderers. It remembers
 // which objects have ever moved: those cast blob shadows (one per moving model, the topmost moving

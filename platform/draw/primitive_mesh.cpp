@@ -121,14 +121,33 @@ MeshData Sphere(const Cut& cut) {
   return m;
 }
 
-MeshData Plane() {
+MeshData Plane(int cells) {
   MeshData m;
   const glm::vec3 n(0.0f, 1.0f, 0.0f);
-  Quad(m, {-0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, -0.5f}, {-0.5f, 0.0f, -0.5f}, n);
+  const auto at = [cells](int i) {
+    return static_cast<float>(i) / static_cast<float>(cells) - 0.5f;
+  };
+  for (int row = 0; row <= cells; ++row) {
+    for (int i = 0; i <= cells; ++i) m.vertices.push_back({{at(i), 0.0f, at(row)}, n});
+  }
+  const int stride = cells + 1;
+  for (int row = 0; row < cells; ++row) {
+    for (int i = 0; i < cells; ++i) {
+      // a b on the far (-z) edge of the cell, c d on the near one: counter-clockwise from above.
+      const auto a = static_cast<uint16_t>(row * stride + i), b = static_cast<uint16_t>(a + 1);
+      const auto c = static_cast<uint16_t>(a + stride), d = static_cast<uint16_t>(c + 1);
+      m.indices.insert(m.indices.end(), {c, d, b, c, b, a});
+    }
+  }
   return m;
 }
 
 }  // namespace
+
+int PlaneCells(MeshDetail detail) {
+  constexpr int kCells[] = {32, 8, 1};
+  return kCells[static_cast<size_t>(detail)];
+}
 
 MeshData BuildPrimitive(PrimitiveMesh mesh, MeshDetail detail) {
   const Cut& cut = kCuts[static_cast<size_t>(detail)];
@@ -142,7 +161,7 @@ MeshData BuildPrimitive(PrimitiveMesh mesh, MeshDetail detail) {
     case PrimitiveMesh::Cone:
       return Cone(cut);
     case PrimitiveMesh::Plane:
-      return Plane();
+      return Plane(PlaneCells(detail));
   }
   return {};
 }

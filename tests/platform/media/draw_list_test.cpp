@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -124,6 +128,32 @@ TEST(DrawList, PreparedForAViewCullsAndCoarsensFarRoundThings) {
   const auto& boxes = list.group(PrimitiveMesh::Box, MeshDetail::Fine, false);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].model[3].z, -10.0f) << "nearest first";
+}
+
+// Planes are cut by their size, whatever their distance, and drawn smallest first: the marks,
+// then the road, then the ground they lie on.
+TEST(DrawList, PlanesAreCutByTheirSizeAndTheGroundIsDrawnLast) {
+  World world;
+  AddMesh(world, "Ground", Shape::Plane, {0, 0, -100}, {520, 1, 520});
+  AddMesh(world, "Road", Shape::Plane, {0, 0.01f, -40}, {8, 1, 60});
+  AddMesh(world, "Mark", Shape::Plane, {0, 0.02f, -150}, {0.3f, 1, 3});
+  DrawListBuilder builder;
+  DrawList list;
+  builder.Build(world, list);
+  const glm::mat4 view = glm::lookAt(glm::vec3(0, 6, 0), glm::vec3(0, 0, -20), glm::vec3(0, 1, 0));
+  const glm::mat4 vp = glm::perspective(glm::radians(60.0f), 0.5625f, 0.1f, 400.0f) * view;
+  PrepareForView(list, vp, glm::vec3(0, 6, 0));
+  std::vector<float> drawnZ;
+  for (MeshDetail d : DrawOrder(PrimitiveMesh::Plane)) {
+    for (const MeshInstance& i : list.group(PrimitiveMesh::Plane, d, false)) {
+      EXPECT_LE(std::max(glm::length(glm::vec3(i.model[0])), glm::length(glm::vec3(i.model[2]))) /
+                    static_cast<float>(PlaneCells(d)),
+                24.0f)
+          << "cells of a plane at z " << i.model[3].z;
+      drawnZ.push_back(i.model[3].z);
+    }
+  }
+  EXPECT_THAT(drawnZ, ::testing::ElementsAre(-150.0f, -40.0f, -100.0f));
 }
 
 // Every triangle of every cut encloses area and turns its front outwards (counter-clockwise

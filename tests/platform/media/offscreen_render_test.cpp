@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "platform/core/errors.h"
@@ -73,6 +75,39 @@ TEST(OffscreenRender, ShowsSkyAboveAndTheVehicleOnTheRoadWhereTheCameraLooks) {
   EXPECT_EQ(Nearest(Mean(frame, {0.0f, 0.45f, 0.1f, 0.6f})), kGrass);
   EXPECT_GT(recorder->stats().drawCalls, 0);
   EXPECT_LE(recorder->stats().drawCalls, 50);
+}
+
+// Fog is worked out at the corners of triangles; across a ground far larger than the fog's
+// ramp it must still follow the distance to each pixel, not to the ground's corners.
+TEST(OffscreenRender, FogOnALargeGroundFollowsTheDistanceToEachPixel) {
+  SceneWorld scene("media/fog_ground.json");
+  const int w = 180, h = 320;
+  auto recorder = Attach(scene.world(), w, h);
+  ASSERT_TRUE(recorder);
+  scene.world().Step(1.0 / 60);
+  const FrameImage frame = recorder->ReadFrame();
+  // The camera: 10 m up, 20 degrees down, 60 degrees of view from top to bottom.
+  const float pitch = glm::radians(-20.0f), halfView = std::tan(glm::radians(30.0f));
+  const glm::vec3 forward(0.0f, std::sin(pitch), -std::cos(pitch));
+  const glm::vec3 up(0.0f, std::cos(pitch), std::sin(pitch));
+  const auto depthAt = [&](int row) {  // view depth of the ground seen at this row's centre
+    const float y = 1.0f - 2.0f * (static_cast<float>(row) + 0.5f) / static_cast<float>(h);
+    const float down = forward.y + y * halfView * up.y;
+    return down < 0.0f ? -10.0f / down : -1.0f;
+  };
+  const float fogStart = 20.0f, fogEnd = 120.0f, fogBlue = 0.2f;
+  ASSERT_LT(depthAt(h - 1), fogStart);
+  const float litBlue = frame.At(w / 2, h - 1).b;  // no fog this near
+  int checked = 0;
+  for (int row = 0; row < h; ++row) {
+    const float depth = depthAt(row);
+    if (depth < 0.0f || depth > 200.0f) continue;
+    const float expected = std::clamp((depth - fogStart) / (fogEnd - fogStart), 0.0f, 1.0f);
+    const float fog = (litBlue - frame.At(w / 2, row).b) / (litBlue - fogBlue);
+    EXPECT_NEAR(fog, expected, 0.06f) << "row " << row << ", " << depth << " m away";
+    ++checked;
+  }
+  EXPECT_GT(checked, h / 2);
 }
 
 TEST(OffscreenRender, DrawsOnlyActiveObjects) {

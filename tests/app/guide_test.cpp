@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -6,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,61 @@ TEST(Guide, NoLineOfMeaningNamesAMissingClassOrField) {
                              [&](const NotedField& n) { return n.owner == cls; }))
         << "app/field_notes.cpp has lines for " << cls << ", which reads those of " << declaring;
   }
+}
+
+// The names in backticks of a line of the guide (in order).
+std::vector<std::string> Backticked(const std::string& line) {
+  std::vector<std::string> names;
+  for (size_t open = line.find('`'); open != std::string::npos; open = line.find('`', open)) {
+    const size_t close = line.find('`', open + 1);
+    if (close == std::string::npos) break;
+    names.push_back(line.substr(open + 1, close - open - 1));
+    open = close + 1;
+  }
+  return names;
+}
+
+// The hand-written summary of the engine's components names classes, fields and operations
+// that exist: each name in the fields column is a class of its row or belongs to one, or to a
+// record one of them holds (a span with other characters in it, such as a JSON shape, is not a
+// name).
+TEST(Guide, EngineComponentTableNamesOnlyWhatTheClassesHave) {
+  RegisterClasses();
+  const platform::Registry& registry = platform::Registry::Global();
+  const std::string guide = Guide();
+  const size_t start = guide.find("## Engine components");
+  ASSERT_NE(start, std::string::npos);
+  std::istringstream table(guide.substr(start, guide.find("\n## ", start + 1) - start));
+  const auto fields = SceneFields();
+  int rows = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (line.rfind("| `", 0) != 0) continue;
+    const size_t split = line.find('|', 1);
+    const std::vector<std::string> classes = Backticked(line.substr(0, split));
+    std::set<std::string> owners;
+    for (const std::string& c : classes) {
+      const platform::ClassDef* def = registry.Find(c);
+      ASSERT_NE(def, nullptr) << c << " is no scene class";
+      owners.insert(c);
+      for (const auto& f : def->fields) {
+        const platform::TypeDesc* t =
+            f.type->kind == platform::FieldKind::List ? f.type->element : f.type;
+        if (t->kind == platform::FieldKind::Record) owners.insert(t->record->name);
+      }
+    }
+    for (const std::string& name : Backticked(line.substr(split))) {
+      if (!std::all_of(name.begin(), name.end(), [](char ch) { return std::isalnum(ch); }))
+        continue;
+      const bool known = std::any_of(owners.begin(), owners.end(), [&](const std::string& o) {
+        const platform::ClassDef* def = registry.Find(o);
+        return o == name || fields.count({o, name}) || (def && def->FindOp(name));
+      });
+      EXPECT_TRUE(known) << "the row of " << classes.front() << " names " << name
+                         << ", which none of its classes has";
+    }
+    ++rows;
+  }
+  EXPECT_GT(rows, 0) << "the table lost its rows";
 }
 
 TEST(Guide, TemplateTableNamesEveryShippedTemplate) {

@@ -1,6 +1,6 @@
 // The reference level (content/scenes, scene index 1) drawn offscreen at 540x960 while the
 // headless game plays it with the autoplay driver: the whole game steps, then the frame is drawn.
-// As in the game, a frame is left drawing while the next step runs and waited for after the next
+// The recorder leaves a frame drawing while the next step runs and waits for it once the next
 // frame is sent, so the time per frame is the rate frames come out at. When the run ends the
 // level is loaded again, outside the timing.
 #include <benchmark/benchmark.h>

@@ -9,18 +9,21 @@ namespace {
 
 constexpr uint64_t kOneSecond = 1'000'000'000;  // nanoseconds
 
+void Delete(void* fence) {
+  if (fence) glDeleteSync(static_cast<GLsync>(fence));
+}
+
 void WaitAndDelete(void* fence) {
   if (!fence) return;
-  const auto sync = static_cast<GLsync>(fence);
-  while (glClientWaitSync(sync, 0, kOneSecond) == GL_TIMEOUT_EXPIRED) {
+  while (glClientWaitSync(static_cast<GLsync>(fence), 0, kOneSecond) == GL_TIMEOUT_EXPIRED) {
   }
-  glDeleteSync(sync);
+  Delete(fence);
 }
 
 }  // namespace
 
 GlFramePacer::~GlFramePacer() {
-  if (inFlight_) glDeleteSync(static_cast<GLsync>(inFlight_));
+  Delete(inFlight_);
 }
 
 void GlFramePacer::FrameDrawn() {
@@ -33,8 +36,8 @@ void GlFramePacer::FrameDrawn() {
 }
 
 void GlFramePacer::Drain() {
-  glFinish();
-  WaitAndDelete(inFlight_);
+  glFinish();  // every frame sent, the fenced one included
+  Delete(inFlight_);
   inFlight_ = nullptr;
 }
 

@@ -79,6 +79,7 @@ void cashAdd::ShowStored() {
 
 namespace {
 
+// departure: wallet-cap
 // Nothing caps the wallet; at the top of the integer range it stays there instead of wrapping
 // to a negative balance.
 int32_t Plus(int32_t a, int32_t b) {

@@ -106,6 +106,7 @@ int32_t GameData::GetEnemyBuyCoins(const std::string& _enemyName) {
 }
 
 void GameData::SetCoins(int32_t _coins) {
+  // departure: wallet-cap
   // Summed wide and capped, so that a huge stored wallet cannot wrap around to a negative one.
   const int64_t sum = int64_t{GetCoins()} + _coins;
   const int64_t kept = std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max());

@@ -18,6 +18,7 @@ void LevelReward::Validate(std::vector<std::string>& problems) const {
   if (!label) problems.push_back("label: needs the text label of the reward");
 }
 
+// departure: level-reward
 // The panel's first frame is the moment the level is complete.
 void LevelReward::OnStart() {
   firstClear_ = RecordLevelCleared(world());

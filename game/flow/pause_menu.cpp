@@ -29,6 +29,7 @@ void PauseMenu::OnUpdate() {
   }
 }
 
+// departure: pause
 void PauseMenu::Pause() {
   if (panel->activeSelf()) return;
   resumeScale_ = world().timeScale();

@@ -44,11 +44,13 @@ void SoundManager::OnStart() {
     return;
   }
   instance = this;
+  // departure: sound-manager-root
   // Only this object survives, not the rest of the tree it was placed in.
   node().SetParent(nullptr, true);
   object().SetKeptAcrossLoads();
 }
 
+// departure: engine-hum
 // The asking behaviour may update before or after this one in a frame: one frame of slack.
 void SoundManager::OnUpdate() {
   const uint64_t frame = world().frameCount();

@@ -21,6 +21,7 @@ platform::ClassDef CrashImpact::Describe() {
       .Field("shakeSeconds", &CrashImpact::shakeSeconds);
 }
 
+// departure: crash-stop
 // The rigs are held through the drive controller's own stop flag, set anew every frame, so that
 // holding the pointer after a crash drives nothing.
 void CrashImpact::OnUpdate() {
@@ -34,6 +35,7 @@ void CrashImpact::OnUpdate() {
   shaken_->node().SetLocalPosition(cameraRest_ + jolt * (shakeMeters * fade));
 }
 
+// departure: crash-impact
 void CrashImpact::OnContactBegin(platform::Volume& other) {
   platform::Object& car = other.object();
   if (!car.CompareTag("Car")) return;

@@ -343,6 +343,7 @@ void World::LoadSceneNow(int index) {
     if (!root->keptAcrossLoads()) Destroy(*root);
   }
   Compact();
+  // departure: scene-load-time-scale (a scene opened after a failure must not start frozen)
   timeScale_ = 1.0f;
   activeScene_ = index;
   BeginBatch();

@@ -7,14 +7,6 @@
 #include <string_view>
 #include <system_error>
 
-#if defined(__APPLE__)
-#include <TargetConditionals.h>
-#endif
-#if defined(__ANDROID__) || (defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
-#define COURIER_PHONE 1
-#include "platform/device/pref_folder.h"
-#endif
-
 #include "platform/core/errors.h"
 
 namespace courier {
@@ -46,11 +38,6 @@ UserFolders XdgUserFolders(const Environment& env) {
 }
 
 UserFolders DefaultUserFolders() {
-#ifdef COURIER_PHONE
-  std::filesystem::path own = platform::PrefFolder(kApp);
-  if (own.empty()) own = ".";
-  return {own, own};
-#else
   return XdgUserFolders([](const char* name) -> const char* {
     const char* value = std::getenv(name);
     if ((!value || !*value) && std::string_view(name) == "HOME") {
@@ -58,7 +45,6 @@ UserFolders DefaultUserFolders() {
     }
     return value;
   });
-#endif
 }
 
 std::filesystem::path StoreFileIn(const UserFolders& folders) {

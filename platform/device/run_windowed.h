@@ -44,8 +44,11 @@ struct WindowOptions {
 // pause (Input::pauseRequested) in the first frame back. A lost GL context (a device reset, or
 // none current on return from the background) is made again with a fresh renderer. Returns 0
 // when closed, 1 when no window could be opened (reported; "no display; use --headless" when
-// SDL found no display and would draw unseen).
+// SDL found no display and would draw unseen). The desktop's loop; a browser's page calls the
+// WindowRun's Frame back instead.
+#ifndef __EMSCRIPTEN__
 int RunWindowed(World& world, const WindowOptions& options);
+#endif
 
 // RunWindowed in steps, for a host that owns the loop (a browser calls back once per display
 // refresh): StartWindowRun does what RunWindowed does before its loop (null when no window could

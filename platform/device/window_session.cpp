@@ -1,3 +1,6 @@
+// The window's session, the same on every platform: SDL events into the Input stage, the step
+// paced to real time, the screen, sound and a lost GL context. The loop around it is the
+// platform's own (run_windowed_desktop.cpp, run_windowed_web.cpp; see window_platform.h).
 #include "platform/device/run_windowed.h"
 
 #include <algorithm>
@@ -12,11 +15,8 @@
 #include "platform/device/gl_capture.h"
 #include "platform/device/gl_context.h"
 #include "platform/device/gl_renderer.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/device/gl.h"
-#include "platform/device/page_canvas.h"
-#endif
 #include "platform/device/sdl_audio.h"
+#include "platform/device/window_platform.h"
 #include "platform/media/canvas_layout.h"
 #include "platform/media/input.h"
 #include "platform/media/mute_setting.h"
@@ -29,9 +29,6 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 1.0 / 20.0;
 constexpr double kMinFrameSeconds = 1.0 / 240.0;  // spares the CPU where vsync does not pace
-#ifndef __EMSCRIPTEN__
-constexpr int kPausedWaitMs = 50;
-#endif
 
 // What a window event asks of the Input stage; applied there so that presses and clicks
 // happen inside the frame, in the frame's input step.
@@ -207,15 +204,11 @@ struct Session {
       case SDL_WINDOWEVENT_CLOSE:
         running = false;
         break;
-#ifdef __EMSCRIPTEN__
-      // The page's tab went to the background or came back.
       case SDL_WINDOWEVENT_HIDDEN:
-        minimised = true;
-        break;
       case SDL_WINDOWEVENT_SHOWN:
-        minimised = false;
+        if (!HiddenMeansAway()) return;
+        minimised = e.event == SDL_WINDOWEVENT_HIDDEN;
         break;
-#endif
       default:
         return;
     }
@@ -260,17 +253,10 @@ struct Session {
   // The GL context was lost: everything made in it goes, a fresh context and renderer come.
   void RenewGl() {
     renderer.reset();
-#ifdef __EMSCRIPTEN__
-    // A browser restores the page's own context (making another would also drop the page's
-    // input handlers on the canvas); deleting what was made before the loss is refused there.
-    while (glGetError() != GL_NO_ERROR) {
-    }
-#else
-    if (!context->Renew()) {
+    if (!RenewContext(*context)) {
       running = false;
       return;
     }
-#endif
     renderer = std::make_unique<GlRenderer>(world);
     if (!renderer->ok()) {
       ReportError("window: the renderer cannot start again after the GL context was lost");
@@ -458,12 +444,7 @@ bool Run::Start() {
     ReportError("no display; use --headless");
     return false;
   }
-#ifdef __EMSCRIPTEN__
-  WatchPageGlContext();
-#else
-  // Frames wait for the display's refresh (a browser paces them itself).
-  SDL_GL_SetSwapInterval(1);
-#endif
+  PrepareContext();
   s.renderer = std::make_unique<GlRenderer>(world_);
   if (!s.renderer->ok()) {
     ReportError("window: the renderer cannot start");
@@ -496,9 +477,7 @@ bool Run::Frame() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) s.OnEvent(e);
   if (!s.running) return false;
-#ifdef __EMSCRIPTEN__
-  FitWindowToPageCanvas(s.context->window());
-#endif
+  AfterEvents(s.context->window());
   const Uint64 now = SDL_GetPerformanceCounter();
   if (options_.quitAfterSeconds > 0 &&
       static_cast<double>(now - start_) / frequency_ >= options_.quitAfterSeconds) {
@@ -506,18 +485,14 @@ bool Run::Frame() {
   }
   if (s.paused()) {
     // No time passes while away: the clock restarts on return.
-#ifndef __EMSCRIPTEN__
-    SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
-#endif
+    WaitWhileAway();
     last_ = SDL_GetPerformanceCounter();
     if (options_.afterFrame) options_.afterFrame(world_);
     return true;
   }
   const double dt = static_cast<double>(now - last_) / frequency_;
   if (dt < kMinFrameSeconds) {
-#ifndef __EMSCRIPTEN__
-    SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - dt) * 1000.0) + 1);
-#endif
+    WaitBeforeFrame(kMinFrameSeconds - dt);
     return true;
   }
   last_ = now;
@@ -542,14 +517,6 @@ std::unique_ptr<WindowRun> StartWindowRun(World& world, const WindowOptions& opt
   auto run = std::make_unique<Run>(world, options);
   if (!run->Start()) return nullptr;
   return run;
-}
-
-int RunWindowed(World& world, const WindowOptions& options) {
-  std::unique_ptr<WindowRun> run = StartWindowRun(world, options);
-  if (!run) return 1;
-  while (run->Frame()) {
-  }
-  return 0;
 }
 
 }  // namespace platform

@@ -1,0 +1,34 @@
+// The browser's frame callback: the page calls the session's Frame once per display refresh
+// (emscripten_set_main_loop), and the browser paces and restores what is the page's own.
+#include "platform/device/gl.h"
+#include "platform/device/page_canvas.h"
+#include "platform/device/window_platform.h"
+
+namespace platform {
+
+void PrepareContext() {
+  WatchPageGlContext();
+}
+
+// A browser restores the page's own context (making another would also drop the page's input
+// handlers on the canvas); deleting what was made before the loss is refused there.
+bool RenewContext(GlContext&) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return true;
+}
+
+// The page's tab went to the background or came back.
+bool HiddenMeansAway() {
+  return true;
+}
+
+void AfterEvents(void* window) {
+  FitWindowToPageCanvas(window);
+}
+
+// The browser calls back at its own pace; waiting here would only hold up the page.
+void WaitWhileAway() {}
+void WaitBeforeFrame(double) {}
+
+}  // namespace platform

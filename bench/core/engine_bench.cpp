@@ -16,7 +16,8 @@ class Spinner : public platform::Behaviour {
   float angle = 0;
   void OnUpdate() override { angle += speed * world().deltaTime(); }
   static platform::ClassDef Describe() {
-    return platform::Describe<Spinner>("BenchSpinner").Field("speed", &Spinner::speed);
+    return platform::Describe<Spinner>("BenchSpinner", "Turns.")
+        .Field("speed", &Spinner::speed, "Degrees per second.");
   }
 };
 

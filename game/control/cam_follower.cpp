@@ -12,10 +12,16 @@ platform::Node* MoneyStack();
 platform::Ref<CamFollower> CamFollower::instance;
 
 platform::ClassDef CamFollower::Describe() {
-  return platform::Describe<CamFollower>("CamFollower")
-      .Field("target", &CamFollower::target)
-      .Field("speed", &CamFollower::speed)
-      .Field("offset", &CamFollower::offset);
+  return platform::Describe<CamFollower>("CamFollower",
+                                         "Camera mode of the finale: follows the money stack once "
+                                         "a \"Ground\" contact enables it.")
+      .Field("target", &CamFollower::target,
+             "Not read by any rule; kept so that content setting it loads.")
+      .Field("speed", &CamFollower::speed,
+             "Lag per second: 0 holds the offset rigidly, more trails behind.")
+      .Field(
+          "offset", &CamFollower::offset,
+          "World offset from the money stack, measured on its first frame (replaces this value).");
 }
 
 void CamFollower::OnCreated() {

@@ -5,7 +5,8 @@ namespace game {
 platform::Ref<CamParent> CamParent::instance;
 
 platform::ClassDef CamParent::Describe() {
-  return platform::Describe<CamParent>("CamParent");
+  return platform::Describe<CamParent>(
+      "CamParent", "Marks the camera rig; registers its instance, nothing else.");
 }
 
 void CamParent::OnCreated() {

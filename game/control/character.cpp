@@ -5,8 +5,13 @@ namespace game {
 platform::Ref<Character> Character::instance;
 
 platform::ClassDef Character::Describe() {
-  return platform::Describe<Character>("Character")
-      .Field("ragDoll", &Character::ragDoll)
+  return platform::Describe<Character>(
+             "Character",
+             "A rider with a ragdoll, held from its first frame; a rider touching a \"Car\" makes "
+             "the first rider go limp 1 s later.")
+      .Field(
+          "ragDoll", &Character::ragDoll,
+          "The rider's bodies: held (kinematic, triggers) from its first frame, let go when limp.")
       .Op("ActiveRagDoll", &Character::ActiveRagDoll)
       .Op("DeactiveRagDoll", &Character::DeactiveRagDoll);
 }

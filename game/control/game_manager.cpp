@@ -20,17 +20,31 @@ void CloneVehicleAt(platform::World& world, const platform::TemplateRef& vehicle
 platform::Ref<GameManager> GameManager::instance;
 
 platform::ClassDef GameManager::Describe() {
-  return platform::Describe<GameManager>("GameManager")
-      .Field("newVehicle", &GameManager::newVehicle)
-      .Field("vehicleParent", &GameManager::vehicleParent)
-      .Field("cameraParent", &GameManager::cameraParent)
-      .Field("hitPos", &GameManager::hitPos)
-      .Field("camPos", &GameManager::camPos)
-      .Field("n", &GameManager::n)
-      .Field("isVehicleHitCar", &GameManager::isVehicleHitCar)
-      .Field("isOnce", &GameManager::isOnce)
-      .Field("isStart", &GameManager::isStart)
-      .Field("ANIMATOR", &GameManager::ANIMATOR)
+  return platform::Describe<GameManager>("GameManager",
+                                         "Hold-to-drive: runs both rigs' path followers while the "
+                                         "pointer is held and sets \"move\" on the six riders.")
+      .Field("newVehicle", &GameManager::newVehicle,
+             "Template cloned into the vehicle rig at hitPos on a respawn; empty: no clone.")
+      .Field("vehicleParent", &GameManager::vehicleParent,
+             "The vehicle rig: its PathFollower runs while the pointer is held.")
+      .Field("cameraParent", &GameManager::cameraParent,
+             "The camera rig: its PathFollower runs with the vehicle's.")
+      .Field(
+          "hitPos", &GameManager::hitPos,
+          "Where a respawn puts the vehicle rig; each parcel pickup sets it to the rig's position.")
+      .Field(
+          "camPos", &GameManager::camPos,
+          "Where a respawn puts the camera rig; each parcel pickup sets it to the rig's position.")
+      .Field("n", &GameManager::n, "Counts ClonePop's respawns; not read by any rule.")
+      .Field("isVehicleHitCar", &GameManager::isVehicleHitCar,
+             "true: the rigs stop this frame, then it clears; CrashImpact sets it after a crash.")
+      .Field("isOnce", &GameManager::isOnce,
+             "true once ClonePop has respawned: it respawns at most once.")
+      .Field("isStart", &GameManager::isStart,
+             "true: holding does not drive until ClonePop clears it, 2.5 s on.")
+      .Field("ANIMATOR", &GameManager::ANIMATOR,
+             "Rider animators, six at least: \"move\" while driving, \"throwRight\" at delivery "
+             "points.")
       .Op("VehiHitPos", &GameManager::VehiHitPos)
       .Op("ClonePop", &GameManager::ClonePop);
 }

@@ -14,11 +14,15 @@ int32_t Plus(int32_t a, int32_t b);
 }  // namespace
 
 platform::ClassDef cashAdd::Describe() {
-  return platform::Describe<cashAdd>("cashAdd")
-      .Field("cashAmount", &cashAdd::cashAmount)
-      .Field("currentcash", &cashAdd::currentcash)
-      .Field("cash", &cashAdd::cash)
-      .Field("overtake", &cashAdd::overtake)
+  return platform::Describe<cashAdd>("cashAdd",
+                                     "Five cash for each \"cash\" note and \"overtake\" zone the "
+                                     "vehicle touches; pays the level rewards.")
+      .Field("cashAmount", &cashAdd::cashAmount, "Shows \": \" and the \"Cash\" balance.")
+      .Field("currentcash", &cashAdd::currentcash,
+             "Running copy of \"Cash\"; its first frame reads the stored balance, if there is one.")
+      .Field("cash", &cashAdd::cash, "Audio source played at each \"cash\" note picked up.")
+      .Field("overtake", &cashAdd::overtake,
+             "Notice shown on touching an \"overtake\" zone; hidden when any contact ends.")
       .Op("rewadedcoin", &cashAdd::rewadedcoin)
       .Op("rewardadd", &cashAdd::rewardadd);
 }

@@ -3,7 +3,9 @@
 namespace game {
 
 platform::ClassDef ForPlayerSelecter::Describe() {
-  return DescribeAs<ForPlayerSelecter>("ForPlayerSelecter");
+  return DescribeAs<ForPlayerSelecter>(
+      "ForPlayerSelecter",
+      "The vehicle skin selector under its second name; the same as shopmanager.");
 }
 
 }  // namespace game

@@ -41,7 +41,9 @@ void SetIfAbsent(platform::Store& store, const std::string& key, int32_t value);
 platform::Ref<GameData> GameData::Instance;
 
 platform::ClassDef GameData::Describe() {
-  return platform::Describe<GameData>("GameData")
+  return platform::Describe<GameData>(
+             "GameData",
+             "Adds 500 \"Coins\" on its first frame and holds the gun and character records.")
       .Op("SetGun", &GameData::SetGun)
       .Op("SetEnemy", &GameData::SetEnemy)
       .Op("SetCoins", &GameData::SetCoins);

@@ -37,12 +37,20 @@ const ShopItemKind PlayerSelection::kEnemies{
     &PlayerSelection::btnEnemy, &PlayerSelection::BuyEnemy};
 
 platform::ClassDef PlayerSelection::Describe() {
-  return platform::Describe<PlayerSelection>("PlayerSelection")
-      .Field("guns", &PlayerSelection::guns)
-      .Field("enemys", &PlayerSelection::enemys)
-      .Field("btnGuns", &PlayerSelection::btnGuns)
-      .Field("btnEnemy", &PlayerSelection::btnEnemy)
-      .Field("plyyrs", &PlayerSelection::plyyrs)
+  return platform::Describe<PlayerSelection>("PlayerSelection",
+                                             "The weapon and character shop's buy and select "
+                                             "operations and the lock icons of its buttons.")
+      .Field("guns", &PlayerSelection::guns,
+             "Not read by any rule; kept so that content setting it loads.")
+      .Field("enemys", &PlayerSelection::enemys,
+             "Not read by any rule; kept so that content setting it loads.")
+      .Field("btnGuns", &PlayerSelection::btnGuns,
+             "One button per gun in GunNames order; its child 2, the lock icon, hides once owned.")
+      .Field(
+          "btnEnemy", &PlayerSelection::btnEnemy,
+          "One button per character in EnemyNames order; its child 2, the lock, hides once owned.")
+      .Field("plyyrs", &PlayerSelection::plyyrs,
+             "One player model per gun; selecting a gun shows its model only.")
       .Op("BuyGunButton", &PlayerSelection::BuyGunButton)
       .Op("SelectGunButton", &PlayerSelection::SelectGunButton)
       .Op("GunLockCheck", &PlayerSelection::GunLockCheck)

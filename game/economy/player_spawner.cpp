@@ -8,8 +8,11 @@ namespace game {
 platform::Ref<PlayerSpawner> PlayerSpawner::instance;
 
 platform::ClassDef PlayerSpawner::Describe() {
-  return platform::Describe<PlayerSpawner>("PlayerSpawner")
-      .Field("gunPrefabs", &PlayerSpawner::gunPrefabs);
+  return platform::Describe<PlayerSpawner>(
+             "PlayerSpawner",
+             "Shows the model of the stored gun; the shop shows later choices through it.")
+      .Field("gunPrefabs", &PlayerSpawner::gunPrefabs,
+             "One gun model per gun in GunNames order; the stored gun's shows on its first frame.");
 }
 
 void PlayerSpawner::Validate(std::vector<std::string>& problems) const {

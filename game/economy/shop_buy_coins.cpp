@@ -10,10 +10,14 @@ platform::TextLabel* PriceLabel(const platform::Node& tile);
 }  // namespace
 
 platform::ClassDef ShopBuyCoins::Describe() {
-  return platform::Describe<ShopBuyCoins>("ShopBuyCoins")
-      .Field("coins", &ShopBuyCoins::coins)
-      .Field("gunName", &ShopBuyCoins::gunName)
-      .Field("enemyName", &ShopBuyCoins::enemyName);
+  return platform::Describe<ShopBuyCoins>("ShopBuyCoins",
+                                          "A shop tile with its price in \"Coins\".")
+      .Field("coins", &ShopBuyCoins::coins,
+             "The tile's price in \"Coins\", shown on it and stored for its gun and character if "
+             "unset.")
+      .Field("gunName", &ShopBuyCoins::gunName, "The gun this tile's price is stored for.")
+      .Field("enemyName", &ShopBuyCoins::enemyName,
+             "The character this tile's price is stored for.");
 }
 
 void ShopBuyCoins::Validate(std::vector<std::string>& problems) const {

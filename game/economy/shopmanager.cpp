@@ -6,7 +6,9 @@
 namespace game {
 
 platform::ClassDef shopmanager::Describe() {
-  return DescribeAs<shopmanager>("shopmanager");
+  return DescribeAs<shopmanager>("shopmanager",
+                                 "The vehicle skin selector: browses skins with wrap-around, buys "
+                                 "one with \"Cash\", starts play.");
 }
 
 void shopmanager::Validate(std::vector<std::string>& problems) const {

@@ -42,7 +42,7 @@ class shopmanager : public platform::Behaviour {
  protected:
   // The one declaration of the selector's fields and operations, under either scene name.
   template <class C>
-  static platform::ClassDef DescribeAs(std::string name);
+  static platform::ClassDef DescribeAs(std::string name, std::string meaning);
 
  private:
   void UpdateUI();
@@ -52,16 +52,23 @@ class shopmanager : public platform::Behaviour {
 };
 
 template <class C>
-platform::ClassDef shopmanager::DescribeAs(std::string name) {
-  return platform::Describe<C>(std::move(name))
-      .Field("currentskateIndex", &shopmanager::currentskateIndex)
-      .Field("skateModels", &shopmanager::skateModels)
-      .Field("skates", &shopmanager::skates)
-      .Field("buyButton", &shopmanager::buyButton)
-      .Field("playbutton", &shopmanager::playbutton)
-      .Field("playbutton1", &shopmanager::playbutton1)
-      .Field("UnlockedSucsfuly", &shopmanager::UnlockedSucsfuly)
-      .Field("cashAmountLabel", &shopmanager::cashAmountLabel)
+platform::ClassDef shopmanager::DescribeAs(std::string name, std::string meaning) {
+  return platform::Describe<C>(std::move(name), std::move(meaning))
+      .Field("currentskateIndex", &shopmanager::currentskateIndex,
+             "The skin shown; replaced on its first frame by \"SelectCar\" (0 when out of range).")
+      .Field("skateModels", &shopmanager::skateModels,
+             "One model per skin; only the current one shows, browsing wraps around.")
+      .Field("skates", &shopmanager::skates,
+             "One record per skin model: store key, price and ownership.")
+      .Field("buyButton", &shopmanager::buyButton,
+             "Shown with the price for a skin not owned; pressable while \"Cash\" is above it.")
+      .Field("playbutton", &shopmanager::playbutton, "Shown while an owned skin is shown.")
+      .Field("playbutton1", &shopmanager::playbutton1,
+             "The second play button; hidden whenever a skin not owned is shown.")
+      .Field("UnlockedSucsfuly", &shopmanager::UnlockedSucsfuly,
+             "Notice shown for 1 s after a purchase.")
+      .Field("cashAmountLabel", &shopmanager::cashAmountLabel,
+             "Shows \": \" and the \"Cash\" balance while an owned skin is shown.")
       .Op("ChangeNext", &shopmanager::ChangeNext)
       .Op("ChangePrevious", &shopmanager::ChangePrevious)
       .Op("UnlockBus", &shopmanager::UnlockBus)

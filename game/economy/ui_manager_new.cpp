@@ -9,11 +9,17 @@ namespace game {
 platform::Ref<UiManagerNew> UiManagerNew::Instance;
 
 platform::ClassDef UiManagerNew::Describe() {
-  return platform::Describe<UiManagerNew>("UiManagerNew")
-      .Field("txtCoins", &UiManagerNew::txtCoins)
-      .Field("notEnoughCashPanel", &UiManagerNew::notEnoughCashPanel)
-      .Field("shopPanel", &UiManagerNew::shopPanel)
-      .Field("menuPanel", &UiManagerNew::menuPanel)
+  return platform::Describe<UiManagerNew>(
+             "UiManagerNew",
+             "The shop scene's panels: switches between menu and shop, keeps the coin label and "
+             "the not-enough-coins panel.")
+      .Field("txtCoins", &UiManagerNew::txtCoins, "Shows the \"Coins\" balance.")
+      .Field("notEnoughCashPanel", &UiManagerNew::notEnoughCashPanel,
+             "Shown when a purchase lacks \"Coins\"; CloseButton hides it.")
+      .Field("shopPanel", &UiManagerNew::shopPanel,
+             "Shown by the shop buttons; its children 0 and 1 are the gun and character pages.")
+      .Field("menuPanel", &UiManagerNew::menuPanel,
+             "Hidden when the shop opens, shown again by ShopBackButton.")
       .Op("SetCoinText", &UiManagerNew::SetCoinText)
       .Op("ShopWeaponButton", &UiManagerNew::ShopWeaponButton)
       .Op("ShopCharacterButton", &UiManagerNew::ShopCharacterButton)

@@ -15,18 +15,29 @@ void PlayEffectAbove(platform::World& world, const platform::TemplateRef& effect
 platform::Ref<InGameUI> InGameUI::instance;
 
 platform::ClassDef InGameUI::Describe() {
-  return platform::Describe<InGameUI>("InGameUI")
-      .Field("levelCompletePanel", &InGameUI::levelCompletePanel)
-      .Field("levelFailedPanel", &InGameUI::levelFailedPanel)
-      .Field("levelCompletedParticle", &InGameUI::levelCompletedParticle)
-      .Field("moneyParticle", &InGameUI::moneyParticle)
-      .Field("header", &InGameUI::header)
-      .Field("help", &InGameUI::help)
-      .Field("levelNumber", &InGameUI::levelNumber)
-      .Field("headCount", &InGameUI::headCount)
-      .Field("ballScore", &InGameUI::ballScore)
-      .Field("finalBalScore", &InGameUI::finalBalScore)
-      .Field("failText", &InGameUI::failText)
+  return platform::Describe<InGameUI>(
+             "InGameUI", "The level's HUD and result panels; without it a level never ends.")
+      .Field("levelCompletePanel", &InGameUI::levelCompletePanel,
+             "Shown 1.3 s after LevelCompleted.")
+      .Field("levelFailedPanel", &InGameUI::levelFailedPanel,
+             "Shown by LevelFailed, which also freezes time.")
+      .Field("levelCompletedParticle", &InGameUI::levelCompletedParticle,
+             "Effect template particleComplete plays 5 m above the money stack.")
+      .Field("moneyParticle", &InGameUI::moneyParticle,
+             "Effect template MoneyParticle plays 1 m above boxPlacement.")
+      .Field("header", &InGameUI::header,
+             "The in-level header; hidden when the level completes or fails.")
+      .Field("help", &InGameUI::help, "The driving hint; hidden once the player drives.")
+      .Field("levelNumber", &InGameUI::levelNumber,
+             "Shows \"LEVEL \" and the scene's name from its first frame.")
+      .Field("headCount", &InGameUI::headCount,
+             "Not read by any rule; kept so that content setting it loads.")
+      .Field("ballScore", &InGameUI::ballScore,
+             "Not read by any rule; kept so that content setting it loads.")
+      .Field("finalBalScore", &InGameUI::finalBalScore,
+             "Not read by any rule; kept so that content setting it loads.")
+      .Field("failText", &InGameUI::failText,
+             "Not read by any rule; kept so that content setting it loads.")
       .Op("LevelCompleted", &InGameUI::LevelCompleted)
       .Op("ActiveLevelCompletePannel", &InGameUI::ActiveLevelCompletePannel)
       .Op("LevelFailed", &InGameUI::LevelFailed)

@@ -7,9 +7,12 @@
 namespace game {
 
 platform::ClassDef LevelReward::Describe() {
-  return platform::Describe<LevelReward>("LevelReward")
-      .Field("button", &LevelReward::button)
-      .Field("label", &LevelReward::label)
+  return platform::Describe<LevelReward>(
+             "LevelReward",
+             "On the complete panel: counts the level cleared and pays its reward by Collect.")
+      .Field("button", &LevelReward::button, "The collect button; hidden once Collect pays.")
+      .Field("label", &LevelReward::label,
+             "Shows the offer: \"+25\", or \"+75\" on a level's first clear.")
       .Op("Collect", &LevelReward::Collect);
 }
 

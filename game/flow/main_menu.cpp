@@ -10,7 +10,9 @@ int32_t RandomLevelIndex(platform::World& world);
 }  // namespace
 
 platform::ClassDef MainMenu::Describe() {
-  return platform::Describe<MainMenu>("MainMenu");
+  return platform::Describe<MainMenu>("MainMenu",
+                                      "The loader: on its first frame opens the level saved under "
+                                      "\"level\", or a random one once the last level is reached.");
 }
 
 void MainMenu::OnStart() {

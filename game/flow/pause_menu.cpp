@@ -5,8 +5,10 @@
 namespace game {
 
 platform::ClassDef PauseMenu::Describe() {
-  return platform::Describe<PauseMenu>("PauseMenu")
-      .Field("panel", &PauseMenu::panel)
+  return platform::Describe<PauseMenu>("PauseMenu",
+                                       "Shows its panel on Escape or Pause and hides it on Resume.")
+      .Field("panel", &PauseMenu::panel,
+             "Shown by Pause or Escape (time frozen), hidden by Resume.")
       .Op("Pause", &PauseMenu::Pause)
       .Op("Resume", &PauseMenu::Resume);
 }

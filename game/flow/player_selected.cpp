@@ -8,9 +8,12 @@
 namespace game {
 
 platform::ClassDef PlayerSelected::Describe() {
-  return platform::Describe<PlayerSelected>("PlayerSelected")
-      .Field("currentCarIndex", &PlayerSelected::currentCarIndex)
-      .Field("cars", &PlayerSelected::cars)
+  return platform::Describe<PlayerSelected>(
+             "PlayerSelected", "Shows the chosen vehicle skin and records cleared levels.")
+      .Field("currentCarIndex", &PlayerSelected::currentCarIndex,
+             "Replaced on its first frame by \"SelectedDog\" (0 when out of range).")
+      .Field("cars", &PlayerSelected::cars,
+             "One vehicle model per skin; only the one under \"SelectedDog\" is shown.")
       .Op("LevelCleared", &PlayerSelected::LevelCleared);
 }
 

@@ -5,16 +5,23 @@ namespace game {
 platform::Ref<SoundManager> SoundManager::instance;
 
 platform::ClassDef SoundManager::Describe() {
-  return platform::Describe<SoundManager>("SoundManager")
-      .Field("_AS", &SoundManager::_AS)
-      .Field("levelComplete", &SoundManager::levelComplete)
-      .Field("levelFail", &SoundManager::levelFail)
-      .Field("vehicleTouch", &SoundManager::vehicleTouch)
-      .Field("boxTouch", &SoundManager::boxTouch)
-      .Field("cashRegister", &SoundManager::cashRegister)
-      .Field("coins", &SoundManager::coins)
-      .Field("engine", &SoundManager::engine)
-      .Field("engineVolume", &SoundManager::engineVolume);
+  return platform::Describe<SoundManager>(
+             "SoundManager", "The shared player of the six sound cues; survives scene loads.")
+      .Field("_AS", &SoundManager::_AS,
+             "The audio source that plays every cue and the engine; on this object or below it.")
+      .Field("levelComplete", &SoundManager::levelComplete,
+             "Cue played with the completion effect.")
+      .Field("levelFail", &SoundManager::levelFail, "Cue played when the failed panel shows.")
+      .Field("vehicleTouch", &SoundManager::vehicleTouch,
+             "Cue played when the vehicle touches a \"Car\".")
+      .Field("boxTouch", &SoundManager::boxTouch, "Cue played when the vehicle picks up a parcel.")
+      .Field("cashRegister", &SoundManager::cashRegister,
+             "Cue played when parcels are cashed in at the gate.")
+      .Field("coins", &SoundManager::coins, "Cue played with every money effect.")
+      .Field("engine", &SoundManager::engine,
+             "Loop played while the vehicle drives; empty: no engine sound.")
+      .Field("engineVolume", &SoundManager::engineVolume,
+             "0..1, times the audio source's volume, for the engine loop.");
 }
 
 void SoundManager::Validate(std::vector<std::string>& problems) const {

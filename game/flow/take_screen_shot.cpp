@@ -8,7 +8,9 @@
 namespace game {
 
 platform::ClassDef TakeScreenShot::Describe() {
-  return platform::Describe<TakeScreenShot>("TakeScreenShot").Field("key", &TakeScreenShot::key);
+  return platform::Describe<TakeScreenShot>(
+             "TakeScreenShot", "Saves screenshots on G (screen size) and H (five times).")
+      .Field("key", &TakeScreenShot::key, "Not read by any rule: the hotkeys stay G and H.");
 }
 
 // Reads unscaled input only, so the hotkeys keep working while the game is frozen.

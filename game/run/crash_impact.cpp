@@ -14,11 +14,16 @@
 namespace game {
 
 platform::ClassDef CrashImpact::Describe() {
-  return platform::Describe<CrashImpact>("CrashImpact")
-      .Field("knockMeters", &CrashImpact::knockMeters)
-      .Field("knockSeconds", &CrashImpact::knockSeconds)
-      .Field("shakeMeters", &CrashImpact::shakeMeters)
-      .Field("shakeSeconds", &CrashImpact::shakeSeconds);
+  return platform::Describe<CrashImpact>("CrashImpact",
+                                         "On the vehicle: knocks a car that hits it aside, holds "
+                                         "the rigs and shakes the camera.")
+      .Field("knockMeters", &CrashImpact::knockMeters,
+             "How far a car that hits the vehicle is pushed away, in metres.")
+      .Field("knockSeconds", &CrashImpact::knockSeconds, "How long that push takes, in seconds.")
+      .Field("shakeMeters", &CrashImpact::shakeMeters,
+             "The camera's largest shake offset in metres, fading to none.")
+      .Field("shakeSeconds", &CrashImpact::shakeSeconds,
+             "How long the camera shakes, in seconds; 0: no shake.");
 }
 
 // departure: crash-stop

@@ -3,7 +3,8 @@
 namespace game {
 
 platform::ClassDef Step::Describe() {
-  return platform::Describe<Step>("Step");
+  return platform::Describe<Step>(
+      "Step", "A stair step of the finale (tag \"Step\"); no rules of its own.");
 }
 
 void Step::OnContactBegin(platform::Volume& other) {

@@ -15,7 +15,11 @@ constexpr float kLandingHeight = 1.0f;
 }  // namespace
 
 platform::ClassDef Stock::Describe() {
-  return platform::Describe<Stock>("Stock").Field("stack", &Stock::stack);
+  return platform::Describe<Stock>(
+             "Stock",
+             "On every money block template: lands the block on the stair step it touches.")
+      .Field("stack", &Stock::stack,
+             "Replaced on its first frame by the block's own MeshRenderer; not read by any rule.");
 }
 
 void Stock::OnStart() {

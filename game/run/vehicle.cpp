@@ -34,25 +34,44 @@ T* Entry(const std::vector<platform::Ref<T>>& list, int i);
 platform::Ref<Vehicle> Vehicle::instance;
 
 platform::ClassDef Vehicle::Describe() {
-  return platform::Describe<Vehicle>("Vehicle")
-      .Field("boxList", &Vehicle::boxList)
-      .Field("boxPlacement", &Vehicle::boxPlacement)
-      .Field("stockPlacement", &Vehicle::stockPlacement)
-      .Field("cameraPlacement", &Vehicle::cameraPlacement)
-      .Field("hitPos", &Vehicle::hitPos)
-      .Field("camPos", &Vehicle::camPos)
-      .Field("moneyPoint", &Vehicle::moneyPoint)
-      .Field("isOnce", &Vehicle::isOnce)
-      .Field("isHit", &Vehicle::isHit)
-      .Field("isStep", &Vehicle::isStep)
-      .Field("n", &Vehicle::n)
-      .Field("k", &Vehicle::k)
-      .Field("ragDoll", &Vehicle::ragDoll)
-      .Field("papers", &Vehicle::papers)
-      .Field("target", &Vehicle::target)
-      .Field("newparent", &Vehicle::newparent)
-      .Field("particlesystem", &Vehicle::particlesystem)
-      .Field("receiverAnmtr", &Vehicle::receiverAnmtr)
+  return platform::Describe<Vehicle>("Vehicle",
+                                     "The delivery vehicle's contact rules: parcels, cash-in, "
+                                     "cars, delivery points and the stair finale.")
+      .Field("boxList", &Vehicle::boxList,
+             "Parcels picked up; kept by the rules. CheckingCarHit drops the ones still listed.")
+      .Field("boxPlacement", &Vehicle::boxPlacement,
+             "Anchor of the parcel stack; money effects play above it. Required.")
+      .Field("stockPlacement", &Vehicle::stockPlacement,
+             "Anchor of the money stack, which slides over the stairs at the end. Required.")
+      .Field("cameraPlacement", &Vehicle::cameraPlacement,
+             "Not read by any rule; kept so that content setting it loads.")
+      .Field("hitPos", &Vehicle::hitPos,
+             "Not read by any rule (the respawn point is GameManager's hitPos).")
+      .Field("camPos", &Vehicle::camPos,
+             "Not read by any rule (the respawn point is GameManager's camPos).")
+      .Field("moneyPoint", &Vehicle::moneyPoint,
+             "Money block templates; the cash-in makes one, picked at random, per parcel.")
+      .Field("isOnce", &Vehicle::isOnce,
+             "true after a cash-in: no gate cashes in again until a delivery point is left.")
+      .Field("isHit", &Vehicle::isHit,
+             "Not read by any rule; kept so that content setting it loads.")
+      .Field("isStep", &Vehicle::isStep,
+             "Stair mode, set by a \"Step\" contact: the money stack moves 3.8 m/s along its -Z.")
+      .Field("n", &Vehicle::n,
+             "Metres above boxPlacement where the next parcel goes; each pickup adds 0.3.")
+      .Field("k", &Vehicle::k, "Grows by 0.5 per money block made; not read by any rule.")
+      .Field("ragDoll", &Vehicle::ragDoll,
+             "Not read by any rule (the riders' bodies are in Character's ragDoll).")
+      .Field("papers", &Vehicle::papers,
+             "Delivery point N throws entry N-1 to target N-1 in 0.75 s.")
+      .Field("target", &Vehicle::target,
+             "Where paper N-1 flies at delivery point N (read at the throw).")
+      .Field("newparent", &Vehicle::newparent,
+             "Thrown papers move under it; empty: they keep their parent on the vehicle.")
+      .Field("particlesystem", &Vehicle::particlesystem,
+             "Confetti N-1, shown 0.3 s after delivery point N.")
+      .Field("receiverAnmtr", &Vehicle::receiverAnmtr,
+             "Receiver N-1, set \"happy\" 0.3 s after delivery point N.")
       .Op("CheckingCarHit", &Vehicle::CheckingCarHit);
 }
 

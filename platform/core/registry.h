@@ -77,6 +77,7 @@ struct FieldDef {
   std::string name;
   const TypeDesc* type;
   std::function<void*(void*)> address;  // from the owner (class or record) to the field
+  std::string meaning;  // one line on what the field does in play, for `courier describe`
 };
 
 // An argument that a button or an input script passes to an operation.
@@ -95,6 +96,7 @@ struct OpDef {
 
 struct ClassDef {
   std::string name;
+  std::string meaning;  // one line on what the class is for, for `courier describe`
   std::type_index type = typeid(void);
   bool isBehaviour = false;
   std::function<std::unique_ptr<Component>()> create;
@@ -241,15 +243,18 @@ const TypeDesc* TypeOf() {
   return &desc;
 }
 
-// Builds a record's field list: Record<PlayerBlueScript>("PlayerBlueScript").Field(...).
+// Builds a record's field list, each field with its one line of meaning:
+// RecordBuilder<PlayerBlueScript>("PlayerBlueScript").Field("price", &PlayerBlueScript::price,
+// "Price in \"Cash\"; 0: owned from the start.").
 template <class R>
 class RecordBuilder {
  public:
   explicit RecordBuilder(std::string name) { def_.name = std::move(name); }
   template <class F>
-  RecordBuilder& Field(std::string name, F R::*member) {
+  RecordBuilder& Field(std::string name, F R::*member, std::string meaning) {
     def_.fields.push_back({std::move(name), TypeOf<F>(),
-                           [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); }});
+                           [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); },
+                           std::move(meaning)});
     return *this;
   }
   operator RecordDef() { return std::move(def_); }
@@ -258,22 +263,26 @@ class RecordBuilder {
   RecordDef def_;
 };
 
-// Builds a class declaration: Describe<Vehicle>("Vehicle").Field(...).Op(...).
+// Builds a class declaration, the class and each field with its one line of meaning:
+// Describe<PathFollower>("PathFollower", "Carries its node along ...")
+//     .Field("speed", &PathFollower::speed, "Metres per second along the route.").Op(...).
 template <class C>
 class ClassBuilder {
  public:
-  explicit ClassBuilder(std::string name) {
+  ClassBuilder(std::string name, std::string meaning) {
     def_.name = std::move(name);
+    def_.meaning = std::move(meaning);
     def_.type = typeid(C);
     def_.isBehaviour = std::is_base_of_v<Behaviour, C>;
     def_.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
     def_.self = [](Component& c) -> void* { return static_cast<C*>(&c); };
   }
   template <class F, class Owner>
-  ClassBuilder& Field(std::string name, F Owner::*member) {
+  ClassBuilder& Field(std::string name, F Owner::*member, std::string meaning) {
     static_assert(std::is_base_of_v<Owner, C>);
     def_.fields.push_back({std::move(name), TypeOf<F>(),
-                           [member](void* o) -> void* { return &(static_cast<C*>(o)->*member); }});
+                           [member](void* o) -> void* { return &(static_cast<C*>(o)->*member); },
+                           std::move(meaning)});
     return *this;
   }
   template <class R, class Owner>
@@ -297,8 +306,8 @@ class ClassBuilder {
 };
 
 template <class C>
-ClassBuilder<C> Describe(std::string name) {
-  return ClassBuilder<C>(std::move(name));
+ClassBuilder<C> Describe(std::string name, std::string meaning) {
+  return ClassBuilder<C>(std::move(name), std::move(meaning));
 }
 
 }  // namespace platform

@@ -6,10 +6,13 @@
 namespace platform {
 
 ClassDef AudioSource::Describe() {
-  return platform::Describe<AudioSource>("AudioSource")
-      .Field("clip", &AudioSource::clip)
-      .Field("volume", &AudioSource::volume)
-      .Field("playWhenShown", &AudioSource::playWhenShown)
+  return platform::Describe<AudioSource>(
+             "AudioSource",
+             "Plays a sound clip; the sound manager and cash pickups play through one.")
+      .Field("clip", &AudioSource::clip, "The clip Play and playWhenShown play; empty: silent.")
+      .Field("volume", &AudioSource::volume, "0..1; scales every sound played through this source.")
+      .Field("playWhenShown", &AudioSource::playWhenShown,
+             "true: plays the clip each time its object is shown, at first too.")
       .Op("Play", &AudioSource::Play);
 }
 

@@ -5,12 +5,16 @@
 namespace platform {
 
 ClassDef Button::Describe() {
-  return platform::Describe<Button>("Button")
-      .Field("interactable", &Button::interactable_)
-      .Field("target", &Button::target)
-      .Field("onClick", &Button::onClick)
-      .Field("argument", &Button::argument)
-      .Field("hasArgument", &Button::hasArgument)
+  return platform::Describe<Button>("Button",
+                                    "Calls an operation by name on a target object when pressed.")
+      .Field("interactable", &Button::interactable_, "false: greyed out and presses do nothing.")
+      .Field("target", &Button::target,
+             "The object whose operation onClick calls; empty: the button's own.")
+      .Field("onClick", &Button::onClick, "The operation called by name on a press; empty: none.")
+      .Field("argument", &Button::argument,
+             "The whole number passed to that operation when hasArgument is set.")
+      .Field("hasArgument", &Button::hasArgument,
+             "true: passes argument; must match whether the operation takes one.")
       .Op("Click", &Button::Click);
 }
 

@@ -7,10 +7,11 @@
 namespace platform {
 
 ClassDef Camera::Describe() {
-  return platform::Describe<Camera>("Camera")
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("near", &Camera::near)
-      .Field("far", &Camera::far);
+  return platform::Describe<Camera>(
+             "Camera", "The view: field of view in degrees, near and far planes in metres.")
+      .Field("fieldOfView", &Camera::fieldOfView, "Vertical field of view in degrees.")
+      .Field("near", &Camera::near, "Nearest distance drawn, in metres.")
+      .Field("far", &Camera::far, "Farthest distance drawn, in metres.");
 }
 
 glm::mat4 Camera::ViewMatrix() const {

@@ -3,10 +3,11 @@
 namespace platform {
 
 ClassDef Image::Describe() {
-  return platform::Describe<Image>("Image")
-      .Field("color", &Image::color)
-      .Field("alpha", &Image::alpha)
-      .Field("rounded", &Image::rounded);
+  return platform::Describe<Image>("Image", "A coloured rectangle (or disc) of the interface.")
+      .Field("color", &Image::color, "Fill colour, RGB 0..1.")
+      .Field("alpha", &Image::alpha, "0 transparent (not drawn) .. 1 opaque.")
+      .Field("rounded", &Image::rounded,
+             "true: corners of 24 reference pixels radius; small squares become discs.");
 }
 
 }  // namespace platform

@@ -14,13 +14,20 @@ const EnumDef& EnumTraits<Shape>::Def() {
 }
 
 ClassDef MeshRenderer::Describe() {
-  return platform::Describe<MeshRenderer>("MeshRenderer")
-      .Field("shape", &MeshRenderer::shape)
-      .Field("color", &MeshRenderer::color)
-      .Field("size", &MeshRenderer::size)
-      .Field("offset", &MeshRenderer::offset)
-      .Field("rotation", &MeshRenderer::rotation)
-      .Field("castShadow", &MeshRenderer::castShadow);
+  return platform::Describe<MeshRenderer>(
+             "MeshRenderer",
+             "Draws a primitive shape (box, cylinder, sphere, capsule, cone, plane).")
+      .Field("shape", &MeshRenderer::shape,
+             "The primitive drawn, centred on the offset (see size).")
+      .Field("color", &MeshRenderer::color, "RGB 0..1.")
+      .Field("size", &MeshRenderer::size,
+             "Dimensions in local units: box extents; diameter x/z, height y; a plane ignores y.")
+      .Field("offset", &MeshRenderer::offset,
+             "Where the shape sits from the object's origin, local.")
+      .Field("rotation", &MeshRenderer::rotation,
+             "Local Euler angles in degrees, turned about its offset.")
+      .Field("castShadow", &MeshRenderer::castShadow,
+             "Whether it adds to its moving model's blob shadow; still objects cast none.");
 }
 
 glm::mat4 MeshRenderer::LocalMatrix() const {

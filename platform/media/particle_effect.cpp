@@ -10,13 +10,20 @@ const EnumDef& EnumTraits<ParticleKind>::Def() {
 }
 
 ClassDef ParticleEffect::Describe() {
-  return platform::Describe<ParticleEffect>("ParticleEffect")
-      .Field("kind", &ParticleEffect::kind)
-      .Field("count", &ParticleEffect::count)
-      .Field("duration", &ParticleEffect::duration)
-      .Field("color", &ParticleEffect::color)
-      .Field("speed", &ParticleEffect::speed)
-      .Field("playOnStart", &ParticleEffect::playOnStart)
+  return platform::Describe<ParticleEffect>("ParticleEffect",
+                                            "Confetti, money bursts and sparkles: plays on Play, "
+                                            "or on its first active frame with playOnStart.")
+      .Field("kind", &ParticleEffect::kind,
+             "confetti: paper drifting down; burst: notes thrown out, falling; sparkle: stars.")
+      .Field("count", &ParticleEffect::count, "Particles per play, 0 to 2000.")
+      .Field("duration", &ParticleEffect::duration,
+             "Seconds the particles live (scaled game time); 0: none shown.")
+      .Field("color", &ParticleEffect::color,
+             "RGB of the notes and stars; confetti uses it as one of its six colours.")
+      .Field("speed", &ParticleEffect::speed,
+             "Launch speed in metres per second; a sparkle spreads up to 0.25 x speed metres.")
+      .Field("playOnStart", &ParticleEffect::playOnStart,
+             "true: plays on its first active frame (once).")
       .Op("Play", &ParticleEffect::Play);
 }
 

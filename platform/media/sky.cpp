@@ -5,12 +5,12 @@
 namespace platform {
 
 ClassDef Sky::Describe() {
-  return platform::Describe<Sky>("Sky")
-      .Field("top", &Sky::top)
-      .Field("horizon", &Sky::horizon)
-      .Field("fogColor", &Sky::fogColor)
-      .Field("fogStart", &Sky::fogStart)
-      .Field("fogEnd", &Sky::fogEnd);
+  return platform::Describe<Sky>("Sky", "Sky gradient above the horizon and distance fog.")
+      .Field("top", &Sky::top, "Sky colour straight up, RGB 0..1.")
+      .Field("horizon", &Sky::horizon, "Sky colour at the horizon and below.")
+      .Field("fogColor", &Sky::fogColor, "The colour distant things fade into.")
+      .Field("fogStart", &Sky::fogStart, "Metres from the camera where fog begins.")
+      .Field("fogEnd", &Sky::fogEnd, "Metres where the fog is total.");
 }
 
 Sky* FindActiveSky(const World& world) {

@@ -27,9 +27,15 @@ float Smooth(float w) {
 }  // namespace
 
 ClassDef Animator::Describe() {
-  return platform::Describe<Animator>("Animator")
-      .Field("parameters", &Animator::parameters)
-      .Field("states", &Animator::states);
+  return platform::Describe<Animator>("Animator",
+                                      "Plays animation states chosen by named boolean parameters "
+                                      "(\"move\", \"throwRight\", \"happy\").")
+      .Field("parameters", &Animator::parameters,
+             "The boolean parameters rules and states use; all false at start; \"when\" must name "
+             "one.")
+      .Field("states", &Animator::states,
+             "Each frame the last state whose \"when\" is true plays, else the first without "
+             "\"when\".");
 }
 
 void Animator::OnStart() {

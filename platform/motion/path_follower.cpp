@@ -18,14 +18,23 @@ constexpr float kMovedTolerance = 1e-3f;
 }  // namespace
 
 ClassDef PathFollower::Describe() {
-  return platform::Describe<PathFollower>("PathFollower")
-      .Field("running", &PathFollower::running_)
-      .Field("speed", &PathFollower::speed)
-      .Field("waypoints", &PathFollower::waypoints)
-      .Field("smooth", &PathFollower::smooth)
-      .Field("endMode", &PathFollower::endMode)
-      .Field("orient", &PathFollower::orient)
-      .Field("startDistance", &PathFollower::startDistance)
+  return platform::Describe<PathFollower>("PathFollower",
+                                          "Carries its node along world waypoints at a speed while "
+                                          "running (rigs and traffic); +Z faces the travel.")
+      .Field(
+          "running", &PathFollower::running_,
+          "true: moves from the first frame; the drive controller sets it on the rigs while held.")
+      .Field("speed", &PathFollower::speed,
+             "Metres per second along the route; negative runs backwards.")
+      .Field("waypoints", &PathFollower::waypoints, "World points of the route, at least 2.")
+      .Field("smooth", &PathFollower::smooth,
+             "true: a curve through the points; false: straight segments.")
+      .Field("endMode", &PathFollower::endMode,
+             "At the route's end: stop, loop to the start, or pingpong back.")
+      .Field("orient", &PathFollower::orient,
+             "true: turns the node (about Y only) so +Z faces the travel.")
+      .Field("startDistance", &PathFollower::startDistance,
+             "Metres along the route where its first frame puts the node.")
       .Op("SetRunning", &PathFollower::SetRunning);
 }
 

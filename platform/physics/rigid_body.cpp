@@ -16,11 +16,15 @@ const EnumDef& EnumTraits<RigidBody::Constraints>::Def() {
 }
 
 ClassDef RigidBody::Describe() {
-  return platform::Describe<RigidBody>("RigidBody")
-      .Field("isKinematic", &RigidBody::isKinematic_)
-      .Field("useGravity", &RigidBody::useGravity_)
-      .Field("mass", &RigidBody::mass_)
-      .Field("constraints", &RigidBody::constraints_)
+  return platform::Describe<RigidBody>(
+             "RigidBody",
+             "A physics body: kinematic (moves with its node) or dynamic with gravity.")
+      .Field("isKinematic", &RigidBody::isKinematic_,
+             "true: moves only with its node; false: falls, collides and moves its node.")
+      .Field("useGravity", &RigidBody::useGravity_, "false: a dynamic body does not fall.")
+      .Field("mass", &RigidBody::mass_, "Kilograms, more than 0; read for a dynamic body.")
+      .Field("constraints", &RigidBody::constraints_,
+             "Freezes the position, the rotation or both of a dynamic body.")
       .Op("SetKinematic", &RigidBody::SetKinematic)
       .Op("SetUseGravity", &RigidBody::SetUseGravity)
       .Op("SetMass", &RigidBody::SetMass);

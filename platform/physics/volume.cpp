@@ -16,15 +16,23 @@ const EnumDef& EnumTraits<Volume::Shape>::Def() {
 }
 
 ClassDef Volume::Describe() {
-  return platform::Describe<Volume>("Volume")
-      .Field("shape", &Volume::shape_)
-      .Field("center", &Volume::center_)
-      .Field("size", &Volume::size_)
-      .Field("radius", &Volume::radius_)
-      .Field("height", &Volume::height_)
-      .Field("isTrigger", &Volume::isTrigger_)
-      .Field("layer", &Volume::layer_)
-      .Field("mask", &Volume::mask_)
+  return platform::Describe<Volume>("Volume",
+                                    "A collision shape; a trigger reports contacts without "
+                                    "colliding; its layer and mask choose which contacts it reads.")
+      .Field("shape", &Volume::shape_,
+             "box (size), sphere (radius) or capsule (radius and height).")
+      .Field("center", &Volume::center_, "Offset of the shape from the object, in its local units.")
+      .Field("size", &Volume::size_,
+             "A box's full extents in local units (the node's scale applies).")
+      .Field("radius", &Volume::radius_, "A sphere's or capsule's radius in local units.")
+      .Field("height", &Volume::height_,
+             "A capsule's whole height along local Y, round ends included.")
+      .Field("isTrigger", &Volume::isTrigger_,
+             "true: reports contacts without colliding; false: solid to dynamic bodies.")
+      .Field("layer", &Volume::layer_,
+             "What this volume is, for the masks of the volumes it meets.")
+      .Field("mask", &Volume::mask_,
+             "The layers whose contacts it reads; a trigger pair needs one side to read.")
       .Op("SetTrigger", &Volume::SetTrigger);
 }
 

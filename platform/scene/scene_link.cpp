@@ -6,8 +6,10 @@
 namespace platform {
 
 ClassDef SceneLink::Describe() {
-  return platform::Describe<SceneLink>("SceneLink")
-      .Field("scene", &SceneLink::scene)
+  return platform::Describe<SceneLink>("SceneLink", "Opens a scene by name (for menu buttons).")
+      .Field(
+          "scene", &SceneLink::scene,
+          "The name of the scene Open loads, e.g. \"Shop\"; an unknown name is reported on Open.")
       .Op("Open", &SceneLink::Open);
 }
 

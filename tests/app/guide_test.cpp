@@ -12,10 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
-#include "app/class_notes.h"
 #include "app/classes.h"
 #include "app/describe.h"
-#include "app/field_notes.h"
 #include "app/outcome.h"
 #include "platform/core/registry.h"
 #include "tests/common/game_fixture.h"
@@ -68,53 +66,26 @@ std::set<std::pair<std::string, std::string>> SceneFields() {
   return fields;
 }
 
-TEST(Guide, EverySceneClassAndFieldHasItsLineOfMeaning) {
+// `describe` prints a field's meaning indented under it: it must fit a 100-column terminal.
+TEST(Guide, EveryLineOfMeaningFitsOneTerminalLine) {
   RegisterClasses();
   ASSERT_FALSE(platform::Registry::Global().classes().empty());
+  const auto fits = [](const std::string& text) {
+    return !text.empty() && text.size() <= 90 && text.find('\n') == std::string::npos;
+  };
+  std::function<void(const std::string&, const std::vector<platform::FieldDef>&)> check =
+      [&](const std::string& owner, const std::vector<platform::FieldDef>& list) {
+        for (const auto& f : list) {
+          EXPECT_TRUE(fits(f.meaning)) << owner << "." << f.name << ": \"" << f.meaning << "\"";
+          const platform::TypeDesc* t =
+              f.type->kind == platform::FieldKind::List ? f.type->element : f.type;
+          if (t->kind == platform::FieldKind::Record) check(t->record->name, t->record->fields);
+        }
+      };
   for (const auto& c : platform::Registry::Global().classes()) {
-    EXPECT_NE(ClassNote(c->name), nullptr) << c->name << " needs a line in app/class_notes.cpp";
-  }
-  for (const auto& [owner, field] : SceneFields()) {
-    const char* note = FieldNote(owner, field);
-    if (!note) {
-      ADD_FAILURE() << owner << "." << field << " needs a line in app/field_notes.cpp";
-      continue;
-    }
-    // `describe` prints it indented under the field: it must fit a 100-column terminal.
-    const std::string text = note;
-    EXPECT_FALSE(text.empty()) << owner << "." << field;
-    EXPECT_LE(text.size(), 90u) << owner << "." << field << ": " << text;
-    EXPECT_EQ(text.find('\n'), std::string::npos) << owner << "." << field << ": one line";
-  }
-}
-
-TEST(Guide, NoLineOfMeaningNamesAMissingClassOrField) {
-  RegisterClasses();
-  const platform::Registry& registry = platform::Registry::Global();
-  for (const std::string_view name : ClassesWithNotes()) {
-    EXPECT_NE(registry.Find(name), nullptr)
-        << "app/class_notes.cpp describes " << name << ", which is no scene class";
-  }
-  const auto fields = SceneFields();
-  for (const auto& [owner, field] : NotedFields()) {
-    EXPECT_TRUE(fields.count({std::string(owner), std::string(field)}))
-        << "app/field_notes.cpp describes " << owner << "." << field
-        << ", which no class or record declares";
-  }
-  // A class that shares another's lines must have exactly the other's fields.
-  for (const auto& [cls, declaring] : SharedFieldNotes()) {
-    const platform::ClassDef* a = registry.Find(cls);
-    const platform::ClassDef* b = registry.Find(declaring);
-    ASSERT_TRUE(a && b) << cls << " shares the lines of " << declaring;
-    std::vector<std::string> namesA, namesB;
-    for (const auto& f : a->fields) namesA.push_back(f.name);
-    for (const auto& f : b->fields) namesB.push_back(f.name);
-    EXPECT_EQ(namesA, namesB) << cls << " no longer has the fields of " << declaring;
-    // Its own lines would never be read.
-    const auto noted = NotedFields();
-    EXPECT_TRUE(std::none_of(noted.begin(), noted.end(),
-                             [&](const NotedField& n) { return n.owner == cls; }))
-        << "app/field_notes.cpp has lines for " << cls << ", which reads those of " << declaring;
+    EXPECT_FALSE(c->meaning.empty()) << c->name << " says nothing of what it is for";
+    EXPECT_EQ(c->meaning.find('\n'), std::string::npos) << c->name << ": one line";
+    check(c->name, c->fields);
   }
 }
 

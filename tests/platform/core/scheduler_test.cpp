@@ -27,7 +27,7 @@ class Timer : public Behaviour {
     heard.push_back("second@" + std::to_string(world().frameCount()));
   }
   static ClassDef Describe() {
-    return platform::Describe<Timer>("SchedulerTestTimer")
+    return platform::Describe<Timer>("SchedulerTestTimer", "Notes the calls.")
         .Op("Ring", &Timer::Ring)
         .Op("Chime", &Timer::Chime);
   }

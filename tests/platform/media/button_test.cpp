@@ -18,7 +18,7 @@ class ClickProbe final : public Behaviour {
   int plainCalls = 0;
   int32_t last = -1;
   static ClassDef Describe() {
-    return platform::Describe<ClickProbe>("MediaTestClickProbe")
+    return platform::Describe<ClickProbe>("MediaTestClickProbe", "Counts the calls.")
         .Op("Take", &ClickProbe::Take)
         .Op("Plain", &ClickProbe::Plain);
   }

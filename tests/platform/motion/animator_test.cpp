@@ -23,7 +23,7 @@ class EventProbe : public Behaviour {
   void Release() { releases.push_back(world().frameCount()); }
   void Vanish() { world().Destroy(object()); }
   static ClassDef Describe() {
-    return platform::Describe<EventProbe>("MotionTestEventProbe")
+    return platform::Describe<EventProbe>("MotionTestEventProbe", "Notes the events.")
         .Op("Release", &EventProbe::Release)
         .Op("Vanish", &EventProbe::Vanish);
   }

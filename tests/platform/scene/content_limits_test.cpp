@@ -49,7 +49,8 @@ class LimitsProbe : public Component {
  public:
   float speed = 1;
   static ClassDef Describe() {
-    return platform::Describe<LimitsProbe>("LimitsProbe").Field("speed", &LimitsProbe::speed);
+    return platform::Describe<LimitsProbe>("LimitsProbe", "A number to overflow.")
+        .Field("speed", &LimitsProbe::speed, "Any number.");
   }
 };
 

@@ -30,8 +30,8 @@ template <>
 struct RecordTraits<StepSpec> {
   static const RecordDef& Def() {
     static const RecordDef def = RecordBuilder<StepSpec>("Step")
-                                     .Field("height", &StepSpec::height)
-                                     .Field("name", &StepSpec::name);
+                                     .Field("height", &StepSpec::height, "Height of the step.")
+                                     .Field("name", &StepSpec::name, "Name of the step.");
     return def;
   }
 };
@@ -57,17 +57,17 @@ class Probe : public Behaviour {
     if (count < 0) problems.push_back("count: must be 0 or more");
   }
   static ClassDef Describe() {
-    return platform::Describe<Probe>("SceneTestProbe")
-        .Field("count", &Probe::count)
-        .Field("speed", &Probe::speed)
-        .Field("label", &Probe::label)
-        .Field("offset", &Probe::offset)
-        .Field("anchor", &Probe::anchor)
-        .Field("peer", &Probe::peer)
-        .Field("self", &Probe::self)
-        .Field("crates", &Probe::crates)
-        .Field("mode", &Probe::mode)
-        .Field("steps", &Probe::steps);
+    return platform::Describe<Probe>("SceneTestProbe", "A field of every kind.")
+        .Field("count", &Probe::count, "A count.")
+        .Field("speed", &Probe::speed, "A speed.")
+        .Field("label", &Probe::label, "A label.")
+        .Field("offset", &Probe::offset, "A offset.")
+        .Field("anchor", &Probe::anchor, "A anchor.")
+        .Field("peer", &Probe::peer, "A peer.")
+        .Field("self", &Probe::self, "A self.")
+        .Field("crates", &Probe::crates, "A crates.")
+        .Field("mode", &Probe::mode, "A mode.")
+        .Field("steps", &Probe::steps, "A steps.");
   }
 };
 int Probe::created = 0;

@@ -136,6 +136,9 @@ void PlayerSelection::Buy(const ShopItemKind& kind, const std::string& name, int
   }
   (data.*kind.setLock)(name, 1);
   data.SetCoins(-price);
+  // departure: bought-shows-owned
+  // The bought tile shows owned at once, not at the next lock check.
+  LockCheck(kind);
 }
 
 bool PlayerSelection::Select(const ShopItemKind& kind, int32_t index) {

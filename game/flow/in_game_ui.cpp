@@ -65,7 +65,16 @@ void InGameUI::OnCreated() {
 }
 
 void InGameUI::OnStart() {
-  levelNumber->SetText("LEVEL " + world().activeSceneName());
+  // departure: level-label-count
+  // Once the levels have run out and come at random, the label counts on with the store's
+  // count of levels played, so that the 13th is not labelled as the first again.
+  platform::Store* store = world().Find<platform::Store>();
+  const int32_t lastLevel = world().sceneCount() - 1;
+  if (store && store->GetInt("level", 1) >= lastLevel) {
+    levelNumber->SetText("LEVEL " + std::to_string(store->GetInt("continueLevelnumber", 1)));
+  } else {
+    levelNumber->SetText("LEVEL " + world().activeSceneName());
+  }
 }
 
 void InGameUI::LevelCompleted() {

@@ -6,6 +6,7 @@
 #include "platform/media/image.h"
 #include "platform/media/light.h"
 #include "platform/media/mesh_renderer.h"
+#include "platform/media/notice.h"
 #include "platform/media/particle_effect.h"
 #include "platform/media/sky.h"
 #include "platform/media/text_label.h"
@@ -24,6 +25,7 @@ void RegisterMediaClasses(Registry& registry) {
   registry.Add(Sky::Describe());
   registry.Add(Camera::Describe());
   registry.Add(Button::Describe());
+  registry.Add(Notice::Describe());
 }
 
 }  // namespace platform

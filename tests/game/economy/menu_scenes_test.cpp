@@ -1,6 +1,10 @@
 #include <cctype>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -158,7 +162,9 @@ TEST_F(MenuScenes, ShopTilesKeepThePriceClearAndBuyOnlyAwayFromUse) {
       platform::Button* buy = &game.Get<platform::Button>(at);
       platform::Button* use = &game.Get<platform::Button>(at + "/Use");
       const platform::CanvasRect u = rect("/Use");
-      EXPECT_EQ(tapTakenBy(u.center()), use) << at;
+      // Nothing is owned yet: the lock lies over USE, and its hint takes the tap.
+      EXPECT_EQ(tapTakenBy(u.center()), &game.Get<platform::Button>(at + "/Lock/UseHint")) << at;
+      EXPECT_NE(tapTakenBy(u.center()), use) << at;
       for (const glm::vec2 beside :
            {glm::vec2{u.min.x - 6, u.center().y}, glm::vec2{u.max().x + 6, u.center().y},
             glm::vec2{u.center().x, u.max().y + 6}, glm::vec2{u.center().x, u.min.y - 6}}) {
@@ -168,6 +174,119 @@ TEST_F(MenuScenes, ShopTilesKeepThePriceClearAndBuyOnlyAwayFromUse) {
       EXPECT_EQ(tapTakenBy(price.center()), buy) << at;
     }
     Click("Canvas/ShopPanel/Back");
+  }
+}
+
+// What a player can see change after a tap: the scene, what is shown, every label, the store.
+struct Seen {
+  int scene = -1;
+  std::vector<std::pair<std::string, bool>> shown;
+  std::vector<std::string> labels;
+  std::vector<std::pair<std::string, int32_t>> store;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen SeenIn(GameFixture& game) {
+  Seen seen;
+  seen.scene = game.world().activeSceneIndex();
+  for (const auto& o : game.world().objects()) {
+    if (!o) continue;
+    seen.shown.emplace_back(o->path(), o->activeInHierarchy());
+    if (const auto* l = o->Get<platform::TextLabel>()) seen.labels.push_back(l->text());
+  }
+  seen.store = game.store().All();
+  return seen;
+}
+
+// A menu state to play from: a scene opened on a fresh store, then these buttons clicked.
+struct MenuState {
+  const char* scene;
+  std::vector<const char*> clicks;
+};
+
+std::unique_ptr<GameFixture> Reach(const MenuState& state) {
+  auto game = std::make_unique<GameFixture>();
+  game->UseContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
+  game->store().SetInt("level", 3);
+  game->Load(game->runtime().content()->FindScene(state.scene));
+  game->Step();
+  for (const char* path : state.clicks) {
+    EXPECT_TRUE(game->Get<platform::Button>(path).Click()) << path;
+    game->Step();
+  }
+  return game;
+}
+
+// Every button a finger can reach on every menu panel answers its tap with something the
+// player sees: a panel, a label, the wallet or another scene. Each tap starts from the state.
+TEST(MenuAnswers, EveryReachableButtonOfEveryPanelAnswersATap) {
+  const std::vector<MenuState> states = {
+      {"Shop", {}},
+      {"Shop", {"Canvas/Menu/Weapons"}},
+      {"Shop", {"Canvas/Menu/Characters"}},
+      {"Shop", {"Canvas/Menu/Weapons", "Canvas/ShopPanel/GunPage/Tiles/Gun5"}},
+      {"Skins", {}},
+      {"Skins", {"Canvas/Next"}},
+  };
+  platform::PointerRouter router;
+  for (const MenuState& state : states) {
+    std::vector<std::string> reachable;
+    {
+      auto game = Reach(state);
+      for (const auto& o : game->world().objects()) {
+        auto* b = o ? o->Get<platform::Button>() : nullptr;
+        if (!b || !b->interactable() || !o->activeInHierarchy()) continue;
+        const glm::vec2 at = platform::LayOutObject(*o, platform::kReferenceCanvas).center();
+        if (platform::HitTestButton(game->world(), platform::kReferenceCanvas, at) == b) {
+          reachable.push_back(o->path());
+        }
+      }
+    }
+    EXPECT_FALSE(reachable.empty()) << state.scene;
+    for (const std::string& path : reachable) {
+      auto game = Reach(state);
+      const Seen before = SeenIn(*game);
+      const glm::vec2 at =
+          platform::LayOutObject(game->At(path), platform::kReferenceCanvas).center();
+      router.Down(game->world(), game->runtime().input(), at, platform::kReferenceCanvas);
+      router.Up(game->world(), game->runtime().input(), at, platform::kReferenceCanvas);
+      game->Step(2);
+      EXPECT_FALSE(SeenIn(*game) == before) << state.scene << " after " << state.clicks.size()
+                                            << " clicks: " << path << " answered nothing";
+    }
+  }
+}
+
+// USE on a tile not owned says what to do and buys nothing; the message goes by itself, and
+// once the tile is bought the same spot selects.
+TEST_F(MenuScenes, UseOnATileNotOwnedSaysToBuyItFirst) {
+  const std::string tile = "Canvas/ShopPanel/GunPage/Tiles/Gun1";
+  Open("Shop");
+  Click("Canvas/Menu/Weapons");
+  const glm::vec2 use = CentreOf(tile + "/Use");
+  TapAt(use);
+  EXPECT_TRUE(game.At("Canvas/UseHint").activeSelf());
+  EXPECT_EQ(game.store().GetInt("Gun_LockUZI", 0), 0);
+  EXPECT_EQ(game.store().GetInt("Gun", 0), 0);
+  game.StepSeconds(3.0);
+  EXPECT_FALSE(game.At("Canvas/UseHint").activeSelf());
+  TapAt(CentreOf(tile + "/Icon"));
+  EXPECT_FALSE(game.At(tile + "/Lock").activeSelf()) << "bought, the tile shows owned at once";
+  TapAt(use);
+  EXPECT_EQ(game.store().GetInt("Gun", 0), 1);
+  EXPECT_FALSE(game.At("Canvas/UseHint").activeSelf());
+}
+
+// BACK on the shop's menu and in the garage returns to the level the player was on.
+TEST_F(MenuScenes, BackFromTheMenusReturnsToTheStoredLevel) {
+  for (const char* scene : {"Shop", "Skins"}) {
+    game.store().SetInt("level", 3);
+    Open(scene);
+    const std::string back = std::string(scene) == "Shop" ? "Canvas/Menu/Back" : "Canvas/Back";
+    TapAt(CentreOf(back));
+    game.Step(2);
+    EXPECT_EQ(game.world().activeSceneIndex(), 3) << scene;
+    EXPECT_EQ(game.world().activeSceneName(), "3") << scene;
   }
 }
 

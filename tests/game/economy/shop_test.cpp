@@ -99,15 +99,14 @@ TEST_P(ShopBuy, BuysOnlyWhatIsNotOwnedAndAffordable) {
     Ui().ShopWeaponButton();
   }
   game.Step();  // the page's tiles register their prices on their first frame
-  const bool lockShownBefore = LockShown(tile);
 
   EXPECT_TRUE(game.Get<platform::Button>(tile).Click());
 
   EXPECT_EQ(game.store().GetInt(lockKey, 0), c.bought ? 1 : c.lockBefore.value_or(0));
   EXPECT_EQ(Coins(), c.coinsAfter);
   EXPECT_EQ(Shown("Canvas/NotEnough"), c.notEnough);
-  // The purchase runs no lock check: the icon stays as it was until the next one.
-  EXPECT_EQ(LockShown(tile), lockShownBefore);
+  // A bought item shows owned at once; an item left unbought keeps its lock.
+  EXPECT_EQ(LockShown(tile), !c.bought && c.lockBefore.value_or(0) != 1);
   if (c.bought) {
     EXPECT_EQ(Label("Canvas/Coins"), std::to_string(c.coinsAfter));
   }
@@ -129,11 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BuyCase{"characterOwned", true, 6, 1, 50, false, 50, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(ShopTest, TheBoughtGunsLockHidesAtTheNextLockCheck) {
+TEST_F(ShopTest, TheBoughtGunsLockHidesAtOnceAndStaysHidden) {
   Visit();
   Ui().ShopWeaponButton();
   Selection().BuyGunButton(1);
-  EXPECT_TRUE(LockShown(kGuns + "1"));
+  EXPECT_FALSE(LockShown(kGuns + "1"));
+  EXPECT_TRUE(LockShown(kGuns + "0"));
   Ui().ShopBackButton();
   Ui().ShopWeaponButton();
   EXPECT_FALSE(LockShown(kGuns + "1"));
@@ -220,7 +220,8 @@ TEST_F(ShopTest, SelectingWhatIsNotOwnedChangesNothing) {
 
 TEST_F(ShopTest, SelectingAnOwnedCharacterStoresItAndChecksTheLocks) {
   Visit();
-  Selection().BuyEnemyButton(2);
+  // Owned since the shop opened, so only the selection's lock check can hide its lock.
+  game.store().SetInt("Enemy_Lock" + TextOf<EnemyNames>(2), 1);
   EXPECT_TRUE(LockShown(kCharacters + "2"));
   Selection().SelectEnemyButton(2);
   EXPECT_EQ(game.store().GetInt("Enemy", -1), 2);

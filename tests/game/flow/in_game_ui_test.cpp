@@ -37,6 +37,24 @@ TEST_F(Hud, ShowsTheLevelLabelAndRegistersAnewInEveryScene) {
   EXPECT_EQ(game.Get<platform::TextLabel>("HUD/LevelNumber").text(), "LEVEL Bridge");
 }
 
+// Past the last level the scenes come at random; the label then carries the store's count on
+// instead of naming the scene drawn.
+TEST_F(Hud, TheLabelCountsOnOnceTheLevelsComeAtRandom) {
+  struct Case {
+    int32_t level;
+    int32_t played;
+    const char* label;
+  };
+  for (const Case& c : {Case{1, 5, "LEVEL Harbour"}, Case{kBridge, 3, "LEVEL 3"},
+                        Case{kBridge, 13, "LEVEL 13"}, Case{7, 20, "LEVEL 20"}}) {
+    game.store().SetInt("level", c.level);
+    game.store().SetInt("continueLevelnumber", c.played);
+    game.world().RequestSceneLoad(kHarbour);
+    game.Step();
+    EXPECT_EQ(game.Get<platform::TextLabel>("HUD/LevelNumber").text(), c.label) << c.level;
+  }
+}
+
 TEST_F(Hud, LevelFailedFreezesTimeAndAPendingSecondOneWaits) {
   Schedule("LevelFailed", 0.5);
   Schedule("LevelFailed", 1.0);

@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <vector>
+
+#include "app/user_folders.h"
 
 namespace courier {
 namespace {
@@ -22,14 +23,6 @@ std::string Line(const fs::path& name, const fs::path& file) {
   if (ec) return {};
   return name.generic_string() + " " + std::to_string(size) + " " +
          std::to_string(static_cast<long long>(time.time_since_epoch().count())) + "\n";
-}
-
-fs::path CacheFolder() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
-    return fs::path(xdg) / "courier";
-  }
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : ".") / ".cache" / "courier";
 }
 
 }  // namespace
@@ -58,19 +51,22 @@ std::string ContentFingerprint(const fs::path& folder) {
 fs::path CheckRecordFile(const fs::path& folder) {
   std::error_code ec;
   const std::string root = fs::weakly_canonical(folder, ec).string();
-  return CacheFolder() / ("checked-" + std::to_string(std::hash<std::string>{}(root)));
+  const fs::path cache = DefaultUserFolders().cache;
+  if (cache.empty()) return {};
+  return cache / ("checked-" + std::to_string(std::hash<std::string>{}(root)));
 }
 
 bool PassedBefore(const fs::path& folder, const std::string& fingerprint) {
-  if (fingerprint.empty()) return false;
-  std::ifstream in(CheckRecordFile(folder), std::ios::binary);
+  const fs::path file = CheckRecordFile(folder);
+  if (fingerprint.empty() || file.empty()) return false;
+  std::ifstream in(file, std::ios::binary);
   const std::string recorded{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return recorded == fingerprint;
 }
 
 void RecordPass(const fs::path& folder, const std::string& fingerprint) {
-  if (fingerprint.empty()) return;
   const fs::path file = CheckRecordFile(folder);
+  if (fingerprint.empty() || file.empty()) return;
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   // Written aside and renamed, so that a game starting at the same time reads all or nothing.

@@ -11,8 +11,8 @@ namespace courier {
 // Every file under `folder` (relative path, size, modification time) and the running program;
 // empty when the folder cannot be read.
 [[nodiscard]] std::string ContentFingerprint(const std::filesystem::path& folder);
-// Where the fingerprint of `folder`'s last passed check is kept: one file per folder in
-// $XDG_CACHE_HOME/courier/, else ~/.cache/courier/.
+// Where the fingerprint of `folder`'s last passed check is kept: one file per folder in the
+// player's cache folder (DefaultUserFolders); empty when there is none, and then nothing is kept.
 [[nodiscard]] std::filesystem::path CheckRecordFile(const std::filesystem::path& folder);
 [[nodiscard]] bool PassedBefore(const std::filesystem::path& folder,
                                 const std::string& fingerprint);

@@ -24,7 +24,15 @@ std::filesystem::path DefaultStoreFile() {
   return StoreFileIn(DefaultUserFolders());
 }
 
+bool StoreFileKnown(const std::filesystem::path& store) {
+  if (!store.empty()) return true;
+  platform::ReportError("store: no folder for the store (use --store FILE): " +
+                        DefaultUserFolders().problem);
+  return false;
+}
+
 bool IsDefaultStoreFile(const std::filesystem::path& file) {
+  if (file.empty()) return false;
   const auto normal = [](const std::filesystem::path& p) {
     return std::filesystem::absolute(p).lexically_normal();
   };

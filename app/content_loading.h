@@ -11,8 +11,12 @@ namespace courier {
 // The default of --content: the installed game's content folder, else the source tree's (a
 // build that was not installed).
 [[nodiscard]] std::filesystem::path DefaultContentFolder();
-// The player's store file: store.db in the data folder of DefaultUserFolders.
+// The player's store file: store.db in the data folder of DefaultUserFolders; empty when that
+// folder cannot be had.
 [[nodiscard]] std::filesystem::path DefaultStoreFile();
+// False, with the reason and what to set reported, when `store` is empty: no default store could
+// be had and none was named.
+[[nodiscard]] bool StoreFileKnown(const std::filesystem::path& store);
 // Whether file is DefaultStoreFile(), where the game keeps nothing but its store: a damaged file
 // there is set aside even when it does not look like a store.
 [[nodiscard]] bool IsDefaultStoreFile(const std::filesystem::path& file);

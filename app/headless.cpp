@@ -44,6 +44,10 @@ bool LoadInputScript(const HeadlessOptions& options, InputScript& script) {
 
 std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstScene,
                                    int& exitStatus) {
+  if (!StoreFileKnown(options.store)) {
+    exitStatus = 1;
+    return nullptr;
+  }
   std::unique_ptr<platform::Content> content = OpenCheckedContent(options.content);
   if (!content) {
     exitStatus = 1;

@@ -6,6 +6,7 @@
 #include "app/content_loading.h"
 #include "app/parse_number.h"
 #include "app/quoted_text.h"
+#include "platform/core/errors.h"
 #include "platform/scene/content.h"
 #include "platform/store/sqlite_store.h"
 
@@ -62,6 +63,7 @@ int RunStoreTool(const std::filesystem::path& storeFile, const std::vector<std::
       return 2;
     }
   }
+  if (!StoreFileKnown(storeFile)) return 1;
   // Reading never makes, moves or changes a file; only set may start or replace a store.
   platform::OpenStoreResult opened = platform::OpenStore(
       storeFile, {.readOnly = verb != "set", .ownPath = IsDefaultStoreFile(storeFile)});

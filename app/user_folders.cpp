@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string_view>
 #include <system_error>
 
 #include "platform/core/errors.h"
@@ -22,45 +21,58 @@ std::filesystem::path AbsoluteFrom(const Environment& env, const char* name) {
   return p.is_absolute() ? p : std::filesystem::path();
 }
 
-std::filesystem::path Under(const std::filesystem::path& base, const Environment& env,
+std::filesystem::path Under(const std::filesystem::path& home, const Environment& env,
                             const char* variable, const std::filesystem::path& fallback) {
   if (std::filesystem::path set = AbsoluteFrom(env, variable); !set.empty()) return set / kApp;
-  return base / fallback / kApp;
+  if (home.empty()) return {};
+  return home / fallback / kApp;
 }
 
 }  // namespace
 
-UserFolders XdgUserFolders(const Environment& env) {
+UserFolders XdgUserFolders(const Environment& env, const PasswordHome& passwordHome) {
   std::filesystem::path home = AbsoluteFrom(env, "HOME");
-  if (home.empty()) home = ".";
-  return {Under(home, env, "XDG_CONFIG_HOME", ".config"),
-          Under(home, env, "XDG_DATA_HOME", std::filesystem::path(".local") / "share")};
+  if (home.empty()) home = passwordHome();
+  if (!home.is_absolute()) home.clear();
+  UserFolders f{Under(home, env, "XDG_CONFIG_HOME", ".config"),
+                Under(home, env, "XDG_DATA_HOME", std::filesystem::path(".local") / "share"),
+                Under(home, env, "XDG_CACHE_HOME", ".cache"),
+                {}};
+  if (f.config.empty() || f.data.empty() || f.cache.empty()) {
+    f.problem =
+        "no home folder: HOME is unset or not an absolute path, and the password database has "
+        "no home for this user; set HOME (or XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_CACHE_HOME) "
+        "to an absolute path";
+  }
+  return f;
 }
 
 UserFolders DefaultUserFolders() {
-  return XdgUserFolders([](const char* name) -> const char* {
-    const char* value = std::getenv(name);
-    if ((!value || !*value) && std::string_view(name) == "HOME") {
-      if (const passwd* entry = getpwuid(getuid())) return entry->pw_dir;
-    }
-    return value;
-  });
+  return XdgUserFolders([](const char* name) { return std::getenv(name); },
+                        []() -> std::filesystem::path {
+                          const passwd* entry = getpwuid(getuid());
+                          if (!entry || !entry->pw_dir) return {};
+                          // Accounts without a home name one that does not exist.
+                          std::error_code error;
+                          if (!std::filesystem::is_directory(entry->pw_dir, error)) return {};
+                          return entry->pw_dir;
+                        });
 }
 
 std::filesystem::path StoreFileIn(const UserFolders& folders) {
-  return folders.data / "store.db";
+  return folders.data.empty() ? std::filesystem::path() : folders.data / "store.db";
 }
 
 std::filesystem::path SettingsFileIn(const UserFolders& folders) {
-  return folders.config / "settings.json";
+  return folders.config.empty() ? std::filesystem::path() : folders.config / "settings.json";
 }
 
 void AdoptEarlierSettings(const UserFolders& folders) {
   const std::filesystem::path earlier = folders.data / "settings.json";
   const std::filesystem::path now = SettingsFileIn(folders);
   std::error_code error;
-  if (earlier == now || !std::filesystem::exists(earlier, error) ||
-      std::filesystem::exists(now, error)) {
+  if (folders.data.empty() || now.empty() || earlier == now ||
+      !std::filesystem::exists(earlier, error) || std::filesystem::exists(now, error)) {
     return;
   }
   std::filesystem::create_directories(now.parent_path(), error);

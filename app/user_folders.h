@@ -1,28 +1,36 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace courier {
 
 // Where the game keeps what it writes for its player: `config` holds the settings (the mute
-// switch), `data` the store and the screenshots.
+// switch), `data` the store and the screenshots, `cache` what can be made again (the record of
+// content that passed its check). A folder that cannot be had is empty, and `problem` says why
+// and what to set; nothing is ever put in the current folder instead.
 struct UserFolders {
   std::filesystem::path config;
   std::filesystem::path data;
+  std::filesystem::path cache;
+  std::string problem;
 };
 
 // Reads one environment variable; null when it is not set.
 using Environment = std::function<const char*(const char* name)>;
+// The home folder the password database gives this user; empty when it gives none.
+using PasswordHome = std::function<std::filesystem::path()>;
 
-// The XDG base directory rules: $XDG_CONFIG_HOME/courier, else $HOME/.config/courier, and
-// $XDG_DATA_HOME/courier, else $HOME/.local/share/courier. An empty or relative value counts as
-// unset; without a usable $HOME the folders lie under the current folder.
-[[nodiscard]] UserFolders XdgUserFolders(const Environment& env);
+// The XDG base directory rules: $XDG_CONFIG_HOME/courier, else $HOME/.config/courier;
+// $XDG_DATA_HOME/courier, else $HOME/.local/share/courier; $XDG_CACHE_HOME/courier, else
+// $HOME/.cache/courier. Only absolute values count: an empty or relative one is ignored. A $HOME
+// that is unset, empty or relative gives way to the password database's home.
+[[nodiscard]] UserFolders XdgUserFolders(const Environment& env, const PasswordHome& passwordHome);
 
-// This player's folders: by the XDG rules on desktops (the home from the password database when
-// $HOME is unset), the app's own folder on phones.
+// This player's folders, by the XDG rules.
 [[nodiscard]] UserFolders DefaultUserFolders();
 
+// Empty when the folder it lies in cannot be had.
 [[nodiscard]] std::filesystem::path StoreFileIn(const UserFolders& folders);
 [[nodiscard]] std::filesystem::path SettingsFileIn(const UserFolders& folders);
 

@@ -78,6 +78,9 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
   const UserFolders folders = DefaultUserFolders();
   AdoptEarlierSettings(folders);
   g->wo.settingsFile = SettingsFileIn(folders);
+  if (g->wo.settingsFile.empty()) {
+    platform::ReportError("settings: the mute switch is not kept: " + folders.problem);
+  }
   g->wo.screenshotDir = options.store.parent_path() / "screenshots";
   // Saving a scene or template file restarts the current scene from it within a second.
   g->reload = std::make_unique<HotReload>(rt, g->options.content);

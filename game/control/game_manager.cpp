@@ -37,7 +37,8 @@ platform::ClassDef GameManager::Describe() {
           "Where a respawn puts the camera rig; each parcel pickup sets it to the rig's position.")
       .Field("n", &GameManager::n, "Counts ClonePop's respawns; not read by any rule.")
       .Field("isVehicleHitCar", &GameManager::isVehicleHitCar,
-             "true: the rigs stop this frame, then it clears; CrashImpact sets it after a crash.")
+             "true: the rigs stop this frame, then it clears; CrashImpact sets it while a crash "
+             "holds.")
       .Field("isOnce", &GameManager::isOnce,
              "true once ClonePop has respawned: it respawns at most once.")
       .Field("isStart", &GameManager::isStart,
@@ -108,6 +109,7 @@ void GameManager::VehiHitPos() {
   cameraParent->node().SetPosition(camPos);
   vehicleParent->node().SetEulerAngles({0.0f, 0.0f, 0.0f});
   cameraParent->node().SetEulerAngles({0.0f, 0.0f, 0.0f});
+  ++respawns_;
   world().log().Write("hit function");
 }
 
@@ -127,6 +129,7 @@ platform::Sequence GameManager::ClonePopSequence() {
     CloneVehicleAt(world(), newVehicle, *vehicleParent, hitPos);
     isOnce = true;
     ++n;
+    ++respawns_;
   }
   world().log().Write("hit function");
 }

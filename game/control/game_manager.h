@@ -36,11 +36,16 @@ class GameManager : public platform::Behaviour {
 
   void VehiHitPos();
 
+  // How many vehicles VehiHitPos and ClonePop have put back on the route in this level.
+  [[nodiscard]] int respawns() const { return respawns_; }
+
  private:
   // Starts the timed sequence ClonePop; content reaches it by name, as an animation event.
   void ClonePop();
   platform::Sequence ClonePopSequence();
   void SetRunning(bool running);
+
+  int respawns_ = 0;
 };
 
 }  // namespace game

@@ -101,9 +101,13 @@ void InGameUI::particleComplete() {
 }
 
 void InGameUI::MoneyParticle() {
-  if (!Vehicle::instance) return;
-  PlayEffectAbove(world(), moneyParticle, Vehicle::instance->boxPlacement, {0, 1, 0},
-                  &SoundManager::coins);
+  const Vehicle* vehicle = Vehicle::instance.get();
+  if (!vehicle) return;
+  // departure: finale-bursts
+  // Once the stacks have left the vehicle the parcel stack's anchor stays at the foot of the
+  // stairs, out of view: the bursts go off over the money stack, where the camera looks.
+  const auto& anchor = vehicle->stacksLeft() ? vehicle->stockPlacement : vehicle->boxPlacement;
+  PlayEffectAbove(world(), moneyParticle, anchor, {0, 1, 0}, &SoundManager::coins);
 }
 
 void InGameUI::OnRetryButtonPress() {

@@ -16,21 +16,20 @@ namespace game {
 platform::ClassDef CrashImpact::Describe() {
   return platform::Describe<CrashImpact>("CrashImpact",
                                          "On the vehicle: knocks a car that hits it aside, holds "
-                                         "the rigs and shakes the camera.")
+                                         "the rigs until a respawn and shakes the camera.")
       .Field("knockMeters", &CrashImpact::knockMeters,
              "How far a car that hits the vehicle is pushed away, in metres.")
       .Field("knockSeconds", &CrashImpact::knockSeconds, "How long that push takes, in seconds.")
       .Field("shakeMeters", &CrashImpact::shakeMeters,
              "The camera's largest shake offset in metres, fading to none.")
       .Field("shakeSeconds", &CrashImpact::shakeSeconds,
-             "How long the camera shakes, in seconds; 0: no shake.");
+             "How long the camera shakes, in seconds; 0: no shake.")
+      .Field("holdRigs", &CrashImpact::holdRigs,
+             "true: a crash holds the rigs still until a respawn; false: no hold.");
 }
 
-// departure: crash-stop
-// The rigs are held through the drive controller's own stop flag, set anew every frame, so that
-// holding the pointer after a crash drives nothing.
 void CrashImpact::OnUpdate() {
-  if (crashed_ && GameManager::instance) GameManager::instance->isVehicleHitCar = true;
+  HoldRigs();
   if (shakeLeft_ <= 0.0f || !shaken_) return;
   shakeLeft_ = std::max(0.0f, shakeLeft_ - world().deltaTime());
   const float fade = shakeLeft_ / shakeSeconds;
@@ -44,7 +43,11 @@ void CrashImpact::OnUpdate() {
 void CrashImpact::OnContactBegin(platform::Volume& other) {
   platform::Object& car = other.object();
   if (!car.CompareTag("Car")) return;
-  if (GameManager::instance) GameManager::instance->isVehicleHitCar = true;
+  if (GameManager* gm = GameManager::instance.get(); gm && holdRigs) {
+    holding_ = true;
+    respawnsAtCrash_ = gm->respawns();
+    gm->isVehicleHitCar = true;
+  }
   KnockAside(car);
   if (!crashed_) {
     ShakeCamera();
@@ -54,6 +57,19 @@ void CrashImpact::OnContactBegin(platform::Volume& other) {
     if (Character::instance) world().Invoke(*Character::instance, "ActiveRagDoll", 1.0);
   }
   crashed_ = true;
+}
+
+// departure: crash-stop
+// The rigs are held through the drive controller's own stop flag, set anew every frame, so that
+// holding the pointer after a crash drives nothing; a vehicle put back on the route drives again.
+void CrashImpact::HoldRigs() {
+  GameManager* gm = GameManager::instance.get();
+  if (!holding_ || !gm) return;
+  if (gm->respawns() != respawnsAtCrash_) {
+    holding_ = false;
+    return;
+  }
+  gm->isVehicleHitCar = true;
 }
 
 void CrashImpact::KnockAside(platform::Object& car) {

@@ -12,7 +12,7 @@ namespace game {
 
 // Makes a car contact of the delivery vehicle read as a crash, beside the vehicle's own car rule
 // (which schedules the failure and plays the crash cue): the car that hit is knocked aside and
-// stops, the vehicle and camera rigs hold still from then on, the camera shakes briefly, and
+// stops, the vehicle and camera rigs hold still until a respawn, the camera shakes briefly, and
 // the registered rider goes limp 1 s later as a rider touching the car would. The rules'
 // timings are untouched: limp after 1 s, the failure 1.6 s after the contact.
 class CrashImpact final : public platform::Behaviour {
@@ -21,6 +21,7 @@ class CrashImpact final : public platform::Behaviour {
   float knockSeconds = 0.35f;
   float shakeMeters = 0.25f;  // the camera's largest offset, fading to none
   float shakeSeconds = 0.5f;
+  bool holdRigs = true;  // hold the rigs still from a crash until a respawn
 
   static platform::ClassDef Describe();
 
@@ -32,10 +33,13 @@ class CrashImpact final : public platform::Behaviour {
   [[nodiscard]] platform::Object* car() const { return car_.get(); }
 
  private:
+  void HoldRigs();
   void KnockAside(platform::Object& car);
   void ShakeCamera();
 
   bool crashed_ = false;
+  bool holding_ = false;
+  int respawnsAtCrash_ = 0;  // GameManager's count when the hold began
   platform::Ref<platform::Object> car_;
   float shakeLeft_ = 0.0f;  // scaled seconds
   platform::Ref<platform::Object> shaken_;

@@ -1,8 +1,10 @@
 #include "game/run/stock.h"
 
-#include <limits>
+#include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include "game/flow/in_game_ui.h"
 #include "game/run/vehicle.h"
@@ -41,29 +43,67 @@ void Stock::OnContactBegin(platform::Volume& other) {
   if (InGameUI* hud = InGameUI::instance.get()) world().Invoke(*hud, "MoneyParticle", 0.1);
 }
 
+namespace {
+
+// Whether `at` is straight above (or below) the step's volume.
+bool Over(const platform::Object& step, glm::vec3 at) {
+  const platform::Volume* v = step.Get<platform::Volume>();
+  if (!v) return false;
+  const glm::vec3 local = glm::inverse(step.node().worldMatrix()) * glm::vec4(at, 1.0f);
+  const glm::vec2 off{local.x - v->center().x, local.z - v->center().z};
+  if (v->shape() != platform::Volume::Shape::Box) return glm::length(off) <= v->radius();
+  return std::abs(off.x) <= v->size().x * 0.5f && std::abs(off.y) <= v->size().z * 0.5f;
+}
+
+float HalfHeight(const platform::Object& block) {
+  const platform::Volume* v = block.Get<platform::Volume>();
+  if (!v) return 0.0f;
+  const float extent = v->shape() == platform::Volume::Shape::Box      ? v->size().y
+                       : v->shape() == platform::Volume::Shape::Sphere ? 2.0f * v->radius()
+                                                                       : v->height();
+  return 0.5f * extent * block.node().lossyScale().y;
+}
+
+// The highest step straight below `at` whose landing point is not above it.
+const platform::Object* StepBelow(platform::World& world, glm::vec3 at) {
+  const platform::Object* below = nullptr;
+  for (const auto& o : world.objects()) {
+    if (!o || !o->CompareTag("Step") || !Over(*o, at)) continue;
+    const float landing = o->node().position().y + kLandingHeight;
+    if (landing > at.y + 1e-3f) continue;
+    if (!below || landing > below->node().position().y + kLandingHeight) below = o.get();
+  }
+  return below;
+}
+
+// Where `block` comes to rest on `step`: at its landing point, or on top of the blocks that
+// lie there already.
+float RestHeight(platform::World& world, const platform::Object& step,
+                 const platform::Object& block) {
+  const float landing = step.node().position().y + kLandingHeight;
+  float rest = landing;
+  for (const auto& o : world.objects()) {
+    if (!o || o.get() == &block || !o->Get<Stock>() || o->node().parent()) continue;
+    const glm::vec3 p = o->node().position();
+    if (p.y < landing - 1e-3f || p.y > block.node().position().y || !Over(step, p)) continue;
+    rest = std::max(rest, p.y + HalfHeight(*o) + HalfHeight(block));
+  }
+  return rest;
+}
+
+}  // namespace
+
+// departure: last-block-settles
 void SettleOnStepBelow(platform::World& world, platform::Object& block) {
   constexpr float kDropSeconds = 0.15f;
   const glm::vec3 at = block.node().position();
-  const platform::Object* below = nullptr;
-  float nearest = std::numeric_limits<float>::max();
-  for (const auto& o : world.objects()) {
-    if (!o || !o->CompareTag("Step")) continue;
-    const glm::vec3 p = o->node().position();
-    const float across = glm::length(glm::vec2(p.x - at.x, p.z - at.z));
-    if (p.y + kLandingHeight <= at.y + 1e-3f && across < nearest) {
-      nearest = across;
-      below = o.get();
-    }
+  const platform::Object* step = StepBelow(world, at);
+  if (!step) return;
+  const float rest = RestHeight(world, *step, block);
+  if (rest > at.y) return;
+  if (auto* tweens = world.Find<platform::Tweens>()) {
+    tweens->MoveTo(block, {at.x, rest, at.z}, kDropSeconds);
   }
-  if (!below) return;
-  glm::vec3 rest = below->node().position() + glm::vec3(0.0f, kLandingHeight, 0.0f);
-  // A taken step already holds a block at its landing point.
-  if (!below->activeSelf()) {
-    const platform::Volume* v = block.Get<platform::Volume>();
-    rest.y += v ? v->size().y : 0.0f;
-  }
-  if (rest.y > at.y) return;
-  if (auto* tweens = world.Find<platform::Tweens>()) tweens->MoveTo(block, rest, kDropSeconds);
 }
 
 }  // namespace game

@@ -18,8 +18,9 @@ class Stock : public platform::Behaviour {
   void OnContactBegin(platform::Volume& other) override;
 };
 
-// The last block, let go where it is, would hang in the air over the stairs: it drops onto the
-// stair step below it instead, on top of the block already there when that step is taken.
+// The last block, let go where it is, would hang in the air over the stairs: when it is let go
+// straight above a stair step it drops straight down onto it, on top of the block lying there
+// when the step is taken. Anywhere else it stays where it was let go.
 void SettleOnStepBelow(platform::World& world, platform::Object& block);
 
 }  // namespace game

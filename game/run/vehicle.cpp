@@ -98,9 +98,6 @@ void Vehicle::OnUpdate() {
   if (isStep) {
     platform::Node& stack = stockPlacement->node();
     stack.Translate({0.0f, 0.0f, -3.8f * world().deltaTime()});
-    // The money effects of the finale go off over boxPlacement: it rides with the money stack so
-    // they burst where the camera looks, not where the vehicle left the stacks.
-    boxPlacement->node().SetPosition(stack.position());
     if (CamFollower::instance) CamFollower::instance->object().SetActive(true);
     if (stack.childCount() == 0) {
       world().log().Write("end point");
@@ -213,6 +210,7 @@ void Vehicle::HitCar() {
 
 void Vehicle::StartStairs() {
   isStep = true;
+  stacksLeft_ = true;
   boxPlacement->node().SetParent(nullptr, true);
   stockPlacement->node().SetParent(nullptr, true);
 }

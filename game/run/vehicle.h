@@ -53,6 +53,9 @@ class Vehicle : public platform::Behaviour {
 
   void CheckingCarHit();
 
+  // Whether a stair start has detached both stacks from the vehicle in this level.
+  [[nodiscard]] bool stacksLeft() const { return stacksLeft_; }
+
  private:
   void PickUp(platform::Object& parcel);
   void CashIn(platform::Object& gate);
@@ -62,6 +65,8 @@ class Vehicle : public platform::Behaviour {
   void Deliver(int point);
   // The timed sequences wtconfeti (point 0) and wtconfeti1 to wtconfeti9 (points 1 to 9).
   platform::Sequence wtconfeti(int point);
+
+  bool stacksLeft_ = false;
 };
 
 }  // namespace game

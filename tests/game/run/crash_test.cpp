@@ -62,5 +62,47 @@ TEST(Crash, TheCarIsKnockedAsideTheRigsHoldTheCameraShakesAndTheRulesKeepTheirTi
   EXPECT_TRUE(game.At("HUD/FailedPanel").activeSelf());
 }
 
+struct HoldCase {
+  const char* name;
+  bool holdRigs;
+  bool respawn;  // VehiHitPos right after the crash
+  bool drives;   // holding the pointer moves the rig before the level fails
+};
+void PrintTo(const HoldCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CrashHold : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(CrashHold, HoldsTheRigsUntilARespawnUnlessTurnedOff) {
+  const HoldCase c = GetParam();
+  GameFixture game;
+  game.UseContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
+  game.Load(1);
+  game.Step();
+  auto& impact = game.Get<CrashImpact>("VehicleRig/Vehicle");
+  impact.holdRigs = c.holdRigs;
+  game.Hold(true);
+  for (int frame = 0; frame < 60 * 60 && !impact.crashed(); ++frame) game.Step();
+  ASSERT_TRUE(impact.crashed()) << "holding all along meets the traffic";
+  game.StepSeconds(0.3);
+  if (c.respawn) {
+    ASSERT_TRUE(game.world().CallOperation(GameManager::instance->object(), "VehiHitPos",
+                                           platform::OpArg{}));
+  }
+  const platform::Node& rig = GameManager::instance->vehicleParent->node();
+  const glm::vec3 from = rig.position();
+  game.StepSeconds(0.5);  // 0.8 s after the contact: before the failure
+  ASSERT_EQ(game.world().timeScale(), 1.0f);
+  EXPECT_EQ(glm::length(rig.position() - from) > 1.0f, c.drives)
+      << "the rig went " << glm::length(rig.position() - from) << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crash, CrashHold,
+                         ::testing::Values(HoldCase{"Held", true, false, false},
+                                           HoldCase{"RespawnEndsTheHold", true, true, true},
+                                           HoldCase{"HoldTurnedOff", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "game/control/cam_follower.h"
 #include "game/run/vehicle.h"
+#include "platform/physics/volume.h"
 #include "tests/game/run/route_fixture.h"
 
 namespace game::testing {
@@ -108,6 +109,101 @@ TEST_F(Stairs, ALandedBlockThatTouchesAnotherStepLandsThereToo) {
   EXPECT_FALSE(Active("StepC"));
   ExpectNear(lowest->node().position(), game.At("StepC").node().position() + glm::vec3(0, 1, 0));
   EXPECT_NEAR(stockPlacement().position().y, height + 0.15f, 1e-4f);
+}
+
+TEST_F(Stairs, ALoneBlockLetGoAwayFromEveryStepStaysWhereItWasLetGo) {
+  LoadMoney(1);
+  const platform::Ref<platform::Object> block = &stockPlacement().child(0)->object();
+  // The vehicle's rear still touches the stair start, but the stack is past its edge.
+  DriveTo(kStairStart + 1.3f);
+  for (int frame = 0; frame < 60 && game.LogCount("Step hit") == 0; ++frame) game.Step();
+  ASSERT_EQ(game.LogCount("Step hit"), 1);
+  ASSERT_EQ(block->node().parent(), nullptr);
+  const glm::vec3 letGo = block->node().position();
+  game.StepSeconds(1.0);
+  ExpectNear(block->node().position(), letGo);
+}
+
+// The last block, put straight above a place of the stairs and let go there.
+struct SettleCase {
+  const char* name;
+  glm::vec3 above;      // where it is let go, from StepA's landing point
+  const char* step;     // the step it comes to rest on, or none
+  float landedHeight;   // of the block lying on StepA
+  float fallingHeight;  // of the block let go
+};
+void PrintTo(const SettleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LastBlock : public Stairs, public ::testing::WithParamInterface<SettleCase> {};
+
+TEST_P(LastBlock, DropsStraightOntoTheStepBelowOrOntoTheBlockLyingThereElseStays) {
+  const SettleCase c = GetParam();
+  LoadMoney(3);
+  const platform::Ref<platform::Object> landed = &stockPlacement().child(0)->object();
+  const platform::Ref<platform::Object> spare = &stockPlacement().child(1)->object();
+  const platform::Ref<platform::Object> last = &stockPlacement().child(2)->object();
+  DriveTo(kStairStart);
+  for (int frame = 0; frame < 300 && game.LogCount("stock entered step") == 0; ++frame) {
+    game.Step();
+  }
+  ASSERT_EQ(game.LogCount("stock entered step"), 1);
+  ASSERT_FALSE(Active("StepA"));
+  game.world().SetTimeScale(0);
+  landed->Get<platform::Volume>()->SetBox({0.8f, c.landedHeight, 0.5f});
+  last->Get<platform::Volume>()->SetBox({0.8f, c.fallingHeight, 0.5f});
+  game.world().Destroy(*spare);
+  const glm::vec3 letGo = game.At("StepA").node().position() + glm::vec3(0, 1, 0) + c.above;
+  last->node().SetPosition(letGo);
+  game.Step(2);
+  ASSERT_EQ(game.LogCount("Step hit"), 1);
+  ASSERT_EQ(last->node().parent(), nullptr);
+  game.world().SetTimeScale(1);
+  game.StepSeconds(0.5);
+
+  glm::vec3 rest = letGo;
+  if (c.step == std::string("StepA")) {
+    rest.y = landed->node().position().y + (c.landedHeight + c.fallingHeight) / 2;
+  } else if (*c.step) {
+    rest.y = game.At(c.step).node().position().y + 1;
+  }
+  ExpectNear(last->node().position(), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stairs, LastBlock,
+    ::testing::Values(SettleCase{"OnAThinBlock", {0, 2, 0}, "StepA", 0.1f, 0.25f},
+                      SettleCase{"OnAThickBlock", {0.3f, 2, 0.2f}, "StepA", 0.25f, 0.1f},
+                      SettleCase{"OnAFreeStep", {0, 2, -10}, "StepC", 0.25f, 0.25f},
+                      SettleCase{"BesideTheStairs", {2.5f, 2, 0}, "", 0.25f, 0.25f},
+                      SettleCase{"BetweenSteps", {0, -0.5f, -2.5f}, "", 0.25f, 0.25f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Stairs, BothStacksStayWhereTheStairStartLeftThemAndTheBurstsGoOffOverTheMoney) {
+  LoadMoney(2);
+  const platform::Ref<platform::Object> parcel = &game.At("ParcelC");
+  DriveTo(kParcels[2]);  // picked up after the gate: it stays on the parcel stack
+  ASSERT_EQ(parcel->node().parent(), &boxPlacement());
+  DriveTo(kStairStart);
+  const glm::vec3 anchor = boxPlacement().position();
+  const glm::vec3 parcelAt = parcel->node().position();
+  for (int frame = 0; frame < 300 && game.LogCount("stock entered step") == 0; ++frame) {
+    game.Step();
+  }
+  ASSERT_EQ(game.LogCount("stock entered step"), 1);
+  const int bursts = RootsNamed("MoneyEffect");
+  for (int frame = 0; frame < 12 && RootsNamed("MoneyEffect") == bursts; ++frame) game.Step();
+  ASSERT_EQ(RootsNamed("MoneyEffect"), bursts + 1) << "the landing's burst";
+  platform::Object* burst = nullptr;
+  for (platform::Object* root : game.world().roots()) {
+    if (root->name() == "MoneyEffect") burst = root;
+  }
+  // Read when the burst went off, within this frame's slide.
+  ExpectNear(burst->node().position(), stockPlacement().position() + glm::vec3(0, 1, 0), 0.07f);
+  game.StepSeconds(1.0);
+  ExpectNear(boxPlacement().position(), anchor);
+  ExpectNear(parcel->node().position(), parcelAt);
 }
 
 TEST_F(Stairs, StairStartDetachesBothStacksAndTheMoneySlidesOnScaledTime) {

@@ -100,7 +100,7 @@ json Car(int i, float z) {
       {"smooth", false},        {"endMode", "pingpong"},
       {"orient", true},         {"startDistance", (i * 37) % 120}};
   json car = Placed(kCars[i % std::size(kCars)], "Car" + std::to_string(i + 1), from, z);
-  car["components"] = {follower};
+  car["components"] = json::array({follower});
   return car;
 }
 

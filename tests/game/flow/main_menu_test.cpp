@@ -65,12 +65,25 @@ std::unique_ptr<GameFixture> StartWithLevel(int32_t level, uint64_t seed) {
 }
 
 // From the last level on, the loader draws among 0 .. N-2: the loader itself may come up, the
-// last level never does.
+// last level never does. One game per stored level, reseeded before each run of the loader,
+// makes the same draws as a fresh game per seed at a fraction of the cost.
 TEST(MainMenu, RandomBranchNeverDrawsTheLastLevel) {
   for (const int32_t level : {3, 9}) {
+    GameFixture game;
+    game.UseScenes(kScenes);
+    game.store().SetInt("level", level);
     std::set<int> drawn;
     for (uint64_t seed = 1; seed <= 200; ++seed) {
-      drawn.insert(StartWithLevel(level, seed)->world().activeSceneIndex());
+      game.world().random().Seed(seed);
+      game.Load(0);
+      game.Step(2);
+      drawn.insert(game.world().activeSceneIndex());
+      // A loader that drew itself has asked to open again: let it draw on until a level opens,
+      // so that nothing is pending when the next seed's loader runs.
+      for (int frame = 0; frame < 100 && game.world().activeSceneIndex() == 0; ++frame) {
+        game.Step();
+      }
+      ASSERT_NE(game.world().activeSceneIndex(), 0) << "seed " << seed;
     }
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2})) << "level " << level;
   }

@@ -10,7 +10,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
 
-mkdir -p "$tmp/stubs" "$tmp/build/bin"
+mkdir -p "$tmp/stubs" "$tmp/build/bin" "$tmp/build-clang"
 cp "$source_dir/run" "$tmp/run"
 stub() {  # stub FILE [BODY]: a program that logs its name and arguments, then runs BODY
   printf '#!/bin/bash\necho "%s${*:+ $*}" >>"$STUB_LOG"\n%s\n' "$(basename "$1")" "${2:-}" >"$1"
@@ -35,6 +35,7 @@ cases=(
   "no display: check as it stands||yes||check content|courier check content||courier --headless*"
   "no display: an asked-for headless run as it stands||yes||--headless --frames 3|courier --headless --frames 3||courier --headless --autoplay*"
   "test builds everything||yes|DISPLAY=:9|test -R store|cmake -S . -B build * -DCOURIER_TESTS=ON;cmake --build build -j*[0-9];ctest --output-on-failure -j* -R store||courier*"
+  "test clang builds apart with clang||yes|DISPLAY=:9|test clang -R store|cmake -S . -B build-clang * -DCOURIER_TESTS=ON -DCMAKE_CXX_COMPILER=clang++;cmake --build build-clang -j*[0-9];ctest --output-on-failure -j* -R store||cmake -S . -B build *"
   "to play only what playing needs||no|DISPLAY=:9||apt-get install -y -q --no-install-recommends --no-remove cmake * libsdl2-dev * fonts-dejavu-core libgles-dev libegl-dev libgl1-mesa-dri;courier|installing: cmake|apt-get install * libgtest-dev*"
   "to test the tools as well||no|DISPLAY=:9|test|apt-get install -y -q --no-install-recommends --no-remove cmake * libgl1-mesa-dri libgtest-dev * dpkg-dev file desktop-file-utils appstream lintian;ctest *||apt-get install * debootstrap*"
   "JACK 2 is kept||libjack-jackd2-0|DISPLAY=:9||apt-get install * libgl1-mesa-dri libjack-jackd2-dev||"

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "platform/core/template.h"
 #include "platform/core/world.h"
 
 namespace game {
@@ -21,7 +22,11 @@ class CrashImpact final : public platform::Behaviour {
   float knockSeconds = 0.35f;
   float shakeMeters = 0.25f;  // the camera's largest offset, fading to none
   float shakeSeconds = 0.5f;
-  bool holdRigs = true;  // hold the rigs still from a crash until a respawn
+  bool holdRigs = true;         // hold the rigs still from a crash until a respawn
+  platform::TemplateRef burst;  // played where the car hits
+  float joltMeters = 0.35f;     // how far the vehicle is shoved away from the car, springing back
+  float joltSeconds = 0.4f;
+  float throwSpeed = 4.0f;  // metres per second the parcels fly off the stack at
 
   static platform::ClassDef Describe();
 
@@ -34,8 +39,12 @@ class CrashImpact final : public platform::Behaviour {
 
  private:
   void HoldRigs();
+  void PushOut(platform::Object& car, const platform::Volume& other);
   void KnockAside(platform::Object& car);
   void ShakeCamera();
+  void Jolt(float seconds);
+  void ThrowParcels(glm::vec3 away);
+  void Burst(const platform::Object& car);
 
   bool crashed_ = false;
   bool holding_ = false;
@@ -44,6 +53,9 @@ class CrashImpact final : public platform::Behaviour {
   float shakeLeft_ = 0.0f;  // scaled seconds
   platform::Ref<platform::Object> shaken_;
   glm::vec3 cameraRest_{0.0f};
+  float joltLeft_ = 0.0f;  // scaled seconds
+  glm::vec3 joltRest_{0.0f};
+  glm::vec3 joltAway_{0.0f};  // unit, on the ground: from the car towards the vehicle
 };
 
 }  // namespace game

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -8,6 +11,8 @@
 #include "game/control/game_manager.h"
 #include "game/run/crash_impact.h"
 #include "game/run/vehicle.h"
+#include "platform/media/mesh_renderer.h"
+#include "platform/media/particle_effect.h"
 #include "platform/motion/path_follower.h"
 #include "platform/physics/rigid_body.h"
 #include "tests/common/game_fixture.h"
@@ -103,6 +108,107 @@ INSTANTIATE_TEST_SUITE_P(Crash, CrashHold,
                                            HoldCase{"RespawnEndsTheHold", true, true, true},
                                            HoldCase{"HoldTurnedOff", false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The drawn boxes of a model: each mesh's eight corners in world space.
+using Corners = std::array<glm::vec3, 8>;
+
+std::vector<Corners> MeshesOf(const platform::Object& root) {
+  std::vector<Corners> meshes;
+  std::vector<const platform::Object*> todo{&root};
+  while (!todo.empty()) {
+    const platform::Object* o = todo.back();
+    todo.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    if (const auto* mesh = o->Get<platform::MeshRenderer>()) {
+      Corners c;
+      for (int i = 0; i < 8; ++i) {
+        const glm::vec4 local{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
+                              (i & 4) ? 0.5f : -0.5f, 1.0f};
+        c[static_cast<size_t>(i)] = glm::vec3(mesh->WorldMatrix() * local);
+      }
+      meshes.push_back(c);
+    }
+    for (const platform::Node* child : o->node().children()) todo.push_back(&child->object());
+  }
+  return meshes;
+}
+
+// Whether two boxes overlap, tried along the axes of both (enough for the upright boxes of
+// these models: a gap shows along one of them).
+bool Touch(const Corners& a, const Corners& b) {
+  const glm::vec3 axes[6] = {a[1] - a[0], a[2] - a[0], a[4] - a[0],
+                             b[1] - b[0], b[2] - b[0], b[4] - b[0]};
+  for (const glm::vec3& axis : axes) {
+    if (glm::length(axis) < 1e-6f) continue;
+    float aLo = 1e9f, aHi = -1e9f, bLo = 1e9f, bHi = -1e9f;
+    for (const glm::vec3& p : a) {
+      aLo = std::min(aLo, glm::dot(p, axis));
+      aHi = std::max(aHi, glm::dot(p, axis));
+    }
+    for (const glm::vec3& p : b) {
+      bLo = std::min(bLo, glm::dot(p, axis));
+      bHi = std::max(bHi, glm::dot(p, axis));
+    }
+    if (aHi < bLo || bHi < aLo) return false;
+  }
+  return true;
+}
+
+bool ModelsTouch(const platform::Object& a, const platform::Object& b) {
+  const std::vector<Corners> ma = MeshesOf(a), mb = MeshesOf(b);
+  for (const Corners& x : ma) {
+    for (const Corners& y : mb) {
+      if (Touch(x, y)) return true;
+    }
+  }
+  return false;
+}
+
+// Each level's first crash, with the pointer held from the start: no frame drawn shows the car
+// inside the vehicle, a burst goes off where it hits, the vehicle is shoved and springs back,
+// and the parcels on the stack fly off through the rules' CheckingCarHit.
+TEST(Crash, HasPunchWithoutTheCarEverDrawnInsideTheVehicle) {
+  size_t thrown = 0;
+  for (int level : {1, 4, 7, 12}) {
+    GameFixture game;
+    game.UseContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
+    game.Load(level);
+    game.Step();
+    auto& impact = game.Get<CrashImpact>("VehicleRig/Vehicle");
+    platform::Object& vehicle = impact.object();
+    std::vector<platform::Object*> cars;
+    for (const auto& o : game.world().objects()) {
+      if (o && o->CompareTag("Car")) cars.push_back(o.get());
+    }
+    game.Hold(true);
+    size_t parcels = 0;
+    glm::vec3 rest{0.0f};
+    for (int frame = 0; frame < 60 * 90 && !impact.crashed(); ++frame) {
+      parcels = Vehicle::instance->boxList.size();
+      rest = vehicle.node().localPosition();
+      game.Step();
+      for (const platform::Object* car : cars) {
+        ASSERT_FALSE(ModelsTouch(vehicle, *car))
+            << "level " << level << ": " << car->path() << " drawn inside the vehicle at frame "
+            << frame << (impact.crashed() ? " (crash frame)" : "");
+      }
+    }
+    ASSERT_TRUE(impact.crashed()) << "level " << level;
+    const auto roots = game.world().roots();
+    EXPECT_TRUE(std::any_of(roots.begin(), roots.end(),
+                            [](const platform::Object* r) { return r->name() == "CrashBurst"; }))
+        << "level " << level;
+    game.Step(5);
+    EXPECT_FALSE(ModelsTouch(vehicle, *impact.car())) << "level " << level;
+    EXPECT_GT(glm::length(vehicle.node().localPosition() - rest), 0.05f)
+        << "jolted, level " << level;
+    game.StepSeconds(0.5);
+    EXPECT_LT(glm::length(vehicle.node().localPosition() - rest), 1e-4f) << "back, level " << level;
+    EXPECT_EQ(game.LogCount("car inner hit"), static_cast<int>(parcels)) << "level " << level;
+    thrown += parcels;
+  }
+  EXPECT_GT(thrown, 0u) << "no crash met a vehicle with parcels on it";
+}
 
 }  // namespace
 }  // namespace game

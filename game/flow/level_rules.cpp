@@ -7,6 +7,7 @@
 
 #include "game/control/game_manager.h"
 #include "game/flow/in_game_ui.h"
+#include "game/flow/sound_manager.h"
 #include "game/run/vehicle.h"
 #include "platform/physics/volume.h"
 #include "platform/scene/named_pointer.h"
@@ -54,8 +55,8 @@ struct Check {
   }
 };
 
-// For a tag no rule reads: the rule's tag it differs from only in case (an error), or a close
-// one (a warning), or nothing.
+// For a tag no rule reads: the rule's tag it differs from only in case, or a close one, or
+// nothing. Either is a warning: any tag is allowed, but these look like a misspelt rule's tag.
 struct TagVerdict {
   std::string fix;
   bool caseOnly = false;
@@ -86,8 +87,10 @@ void CheckTags(Check& check) {
     const std::string where =
         own && platform::HasPointer(check.document, entry + "/tag") ? entry + "/tag" : entry;
     if (verdict.caseOnly) {
-      check.Report(where, "\"" + o->path() + "\" is tagged \"" + tag + "\", not \"" + verdict.fix +
-                              "\": the game compares tags exactly, so its rule never runs");
+      check.Report(where,
+                   "\"" + o->path() + "\" is tagged \"" + tag + "\", not \"" + verdict.fix +
+                       "\": the game compares tags exactly, so its rule never runs",
+                   true);
     } else {
       check.Report(where,
                    "\"" + o->path() + "\" is tagged \"" + tag +
@@ -97,6 +100,7 @@ void CheckTags(Check& check) {
   }
 }
 
+// Allowed (a rule that reads one volume takes the first), but the others are easily forgotten.
 void CheckVolumes(Check& check) {
   for (const auto& o : check.world.objects()) {
     if (!o) continue;
@@ -104,9 +108,25 @@ void CheckVolumes(Check& check) {
         o->components().begin(), o->components().end(),
         [](const auto& c) { return dynamic_cast<platform::Volume*>(c.get()) != nullptr; });
     if (volumes < 2) continue;
-    check.Report(check.At(*o), "\"" + o->path() + "\" has " + std::to_string(volumes) +
-                                   " Volumes: each reports its own contacts and a rigid body "
-                                   "follows only the first; put the others on child objects");
+    check.Report(check.At(*o),
+                 "\"" + o->path() + "\" has " + std::to_string(volumes) +
+                     " Volumes: each reports its own contacts and a rigid body "
+                     "follows only the first; put the others on child objects",
+                 true);
+  }
+}
+
+// The game moves a SoundManager to the root before keeping it across scene loads, so it plays
+// anywhere; what it was placed under stays behind.
+void CheckSoundManagers(Check& check) {
+  for (const auto& o : check.world.objects()) {
+    const platform::Node* parent = o && o->Get<SoundManager>() ? o->node().parent() : nullptr;
+    if (!parent) continue;
+    check.Report(check.At(*o),
+                 "\"" + o->path() + "\": a SoundManager under \"" + parent->object().path() +
+                     "\" is moved to the root on its first frame and kept across "
+                     "scene loads without it",
+                 true);
   }
 }
 
@@ -217,6 +237,7 @@ void AddLevelRules(platform::Content& content) {
     Check check{world, file, document, problems};
     CheckTags(check);
     CheckVolumes(check);
+    CheckSoundManagers(check);
     CheckLevel(check);
   });
 }

@@ -29,11 +29,7 @@ void SoundManager::Validate(std::vector<std::string>& problems) const {
 }
 
 void SoundManager::ValidatePlacement(std::vector<std::string>& problems) const {
-  // Its object survives scene loads, and the engine keeps an object's whole tree from its root.
-  if (const platform::Node* parent = node().parent()) {
-    problems.push_back("a SoundManager must sit on a root object, not under \"" +
-                       parent->object().path() + "\": its object is kept across scene loads");
-  }
+  // Its object survives scene loads (moved to the root first); the rest of its scene does not.
   if (!_AS) return;
   for (const platform::Node* n = &_AS->node(); n; n = n->parent()) {
     if (n == &node()) return;

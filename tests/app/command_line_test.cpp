@@ -310,6 +310,42 @@ TEST(Headless, AutoplayThatCannotFinishStopsAtTheCapAndExitsWithOne) {
   EXPECT_NE(r.out.find("scene 1 \"1\": not finished after 600 s\n"), std::string::npos) << r.out;
 }
 
+// What the rules allow but looks like a mistake: a SoundManager under another object, and a
+// scenery object with two volumes tagged like a rule's tag in another case.
+TEST(Headless, ContentTheRulesAllowIsWarnedOfAndPlays) {
+  const std::filesystem::path content = Temp("allowed_content");
+  std::filesystem::copy(std::string(COURIER_SOURCE_DIR) + "/content", content,
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path level = content / "scenes" / "level1.json";
+  std::string text = ReadFile(level);
+  const std::string sound = R"({"template": "sound_manager", "name": "SoundManager"})";
+  const size_t at = text.find(sound);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, sound.size(), R"({"name": "Audio", "children": [)" + sound + R"(]},
+    {"name": "Bench", "tag": "ground", "position": [30, 0, 30],
+     "components": [{"type": "Volume"}, {"type": "Volume", "center": [0, 1, 0]}]})");
+  std::ofstream(level, std::ios::trunc) << text;
+  const std::string warnings[] = {
+      "warning: \"Audio/SoundManager\": a SoundManager under \"Audio\" is moved to the root",
+      "warning: \"Bench\" is tagged \"ground\", not \"Ground\"",
+      "warning: \"Bench\" has 2 Volumes",
+  };
+
+  // Fresh caches: the game checks the folder itself rather than trusting a record.
+  const Result check = Courier("check " + content.string(), Streams::Both,
+                               "XDG_CACHE_HOME=" + Temp("allowed_cache_check").string());
+  EXPECT_EQ(check.status, 0) << check.out;
+  const Result game = Courier("--headless --autoplay --scene 1 --content " + content.string() +
+                                  " --store " + Temp("allowed.db").string(),
+                              Streams::Both, "XDG_CACHE_HOME=" + Temp("allowed_cache").string());
+  EXPECT_EQ(game.status, 0) << game.out;
+  EXPECT_NE(game.out.find("scene 1 \"1\": complete at"), std::string::npos) << game.out;
+  for (const std::string& warning : warnings) {
+    EXPECT_NE(check.out.find(warning), std::string::npos) << check.out;
+    EXPECT_NE(game.out.find(warning), std::string::npos) << game.out;
+  }
+}
+
 TEST(Headless, CorruptStoreIsSetAsideAndTheGameRunsOnAFreshOne) {
   const auto store = Temp("corrupt.db");
   std::ofstream(store) << std::string("SQLite format 3\0", 16) << "and then only words";

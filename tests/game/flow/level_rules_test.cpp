@@ -54,9 +54,9 @@ TEST_P(LevelMistake, IsReportedWithNamesAndTheFix) {
 
 const Mistake kMistakes[] = {
     {"TagInAnotherCase", R"([{"op": "replace", "path": "/objects/7/tag", "value": "checkpoint2"}])",
-     "/objects/7 (Point2)/tag: \"Point2\" is tagged \"checkpoint2\", not \"CheckPoint2\": the "
-     "game compares tags exactly",
-     false},
+     "/objects/7 (Point2)/tag: warning: \"Point2\" is tagged \"checkpoint2\", not "
+     "\"CheckPoint2\": the game compares tags exactly",
+     true},
     {"TagNearARulesTag", R"([{"op": "replace", "path": "/objects/10/tag", "value": "Cars"}])",
      "/objects/10 (Car)/tag: warning: \"Car\" is tagged \"Cars\", which no rule reads; did you "
      "mean \"Car\"?",
@@ -70,7 +70,7 @@ const Mistake kMistakes[] = {
      "a level needs an InGameUI (place the \"hud\" template)", false},
     {"TwoVolumesOnOneObject",
      R"([{"op": "add", "path": "/objects/10/components/-", "value": {"type": "Volume"}}])",
-     "/objects/10 (Car): \"Car\" has 2 Volumes", false},
+     "/objects/10 (Car): warning: \"Car\" has 2 Volumes", true},
     {"MoneyTemplateWithoutStock",
      R"([{"op": "replace", "path": "/objects/0/children/0/components/1/moneyPoint/0",
           "value": "run_parcel"}])",

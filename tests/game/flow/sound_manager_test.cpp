@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/flow/level_rules.h"
 #include "game/flow/sound_manager.h"
 #include "platform/media/audio_source.h"
 #include "platform/scene/content.h"
@@ -112,23 +113,29 @@ TEST(SoundManager, ASourceThatWentWithItsScenePlaysNothing) {
   EXPECT_EQ(game.audio().CountOf("fail"), 0);
 }
 
-TEST(SoundManager, TheCheckRefusesAPlacementThatCannotSurviveALoad) {
+// A SoundManager under another object plays (it is moved to the root); a source outside its
+// tree goes at the next load, and every cue after it with it.
+TEST(SoundManager, TheCheckWarnsOfANestedOneAndRefusesASourceThatCannotSurviveALoad) {
   const struct {
     const char* scene;
     const char* message;
+    bool warning;
   } cases[] = {
       {"flow/sound_nested.json",
-       "\"Rig/Sound\": a SoundManager must sit on a root object, not under \"Rig\""},
+       "\"Rig/Sound\": a SoundManager under \"Rig\" is moved to the root on its first frame", true},
       {"flow/sound_foreign_source.json",
        "\"Sound\": _AS: the audio source must be on the SoundManager's object or below it, not "
-       "on \"Speaker\""},
+       "on \"Speaker\"",
+       false},
   };
   for (const auto& c : cases) {
     auto content = platform::Content::FromScenes({courier::testing::FixturePath(c.scene)},
                                                  courier::testing::FixturePath("templates"));
+    AddLevelRules(*content);
     const platform::Problems problems = content->CheckAll();
     ASSERT_EQ(problems.size(), 1u) << c.scene;
     EXPECT_NE(problems[0].ToString().find(c.message), std::string::npos) << problems[0].ToString();
+    EXPECT_EQ(problems[0].warning, c.warning) << problems[0].ToString();
   }
 }
 

@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
   courier::RegisterClasses();
-  CLI::App app{"Courier: hold to drive, deliver, and keep clear of traffic."};
+  CLI::App app{"Courier: hold to drive, deliver, and keep clear of traffic.", "courier"};
   app.require_subcommand(0, 1);
   app.set_version_flag("--version", "courier " COURIER_VERSION);
 

@@ -196,16 +196,16 @@ TEST(UserFolders, AMuteSwitchSavedBesideTheStoreMovesToTheConfigFolderOnce) {
 TEST(InstallLayout, DataIsFoundBesideAnInstalledProgramOnly) {
   courier::testing::TempDir dir;
   const std::filesystem::path installed = dir.path() / "usr";
-  std::filesystem::create_directories(installed / "bin");
-  std::filesystem::create_directories(installed / "share/courier/content");
-  courier::testing::WriteBytes(installed / "share/courier/content/scenes.json", "{}");
-  EXPECT_EQ(InstalledDataFolder(installed / "bin/courier"), installed / "share/courier");
+  std::filesystem::create_directories(installed / "games");
+  std::filesystem::create_directories(installed / "share/games/courier/content");
+  courier::testing::WriteBytes(installed / "share/games/courier/content/scenes.json", "{}");
+  EXPECT_EQ(InstalledDataFolder(installed / "games/courier"), installed / "share/games/courier");
 
   // A build tree: a program with no content beside it, or content without its scene list.
-  std::filesystem::create_directories(dir.path() / "build/bin");
-  std::filesystem::create_directories(dir.path() / "build/share/courier/content");
-  EXPECT_EQ(InstalledDataFolder(dir.path() / "build/bin/courier"), std::filesystem::path());
-  EXPECT_EQ(InstalledDataFolder(dir.path() / "elsewhere/bin/courier"), std::filesystem::path());
+  std::filesystem::create_directories(dir.path() / "build/games");
+  std::filesystem::create_directories(dir.path() / "build/share/games/courier/content");
+  EXPECT_EQ(InstalledDataFolder(dir.path() / "build/games/courier"), std::filesystem::path());
+  EXPECT_EQ(InstalledDataFolder(dir.path() / "elsewhere/games/courier"), std::filesystem::path());
   EXPECT_EQ(InstalledDataFolder({}), std::filesystem::path());
 }
 

@@ -6,6 +6,33 @@ function(courier_module name)
   add_library(${name} STATIC ${M_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  courier_note_links(module ${name})
+endfunction()
+
+# courier_note_links(KIND NAME): notes a module or a test and its folder for the layers test
+# (tests/layout), which checks that none links a layer above its own.
+function(courier_note_links kind name)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY COURIER_LINKS "${kind} ${name} ${folder}")
+endfunction()
+
+# Writes courier_links.txt in the build folder, a line "KIND NAME FOLDER LINKED..." for each
+# noted target with every library it links directly (however it was added); call it once
+# every module and test is declared.
+function(courier_write_links)
+  get_property(noted GLOBAL PROPERTY COURIER_LINKS)
+  set(text "")
+  foreach(entry ${noted})
+    string(REPLACE " " ";" fields "${entry}")
+    list(GET fields 1 name)
+    get_target_property(linked ${name} LINK_LIBRARIES)
+    if(NOT linked)
+      set(linked "")
+    endif()
+    string(JOIN " " line ${fields} ${linked})
+    string(APPEND text "${line}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/courier_links.txt CONTENT "${text}")
 endfunction()
 
 # courier_test(NAME SOURCES... DEPS ... [WRAPPER cmd...] [ENVIRONMENT k=v...]): one GoogleTest
@@ -15,6 +42,7 @@ function(courier_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPS;WRAPPER;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} courier_test_common)
+  courier_note_links(test ${name})
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
   courier_test_properties(${name} "${T_TIMEOUT}" ${T_ENVIRONMENT})
 endfunction()

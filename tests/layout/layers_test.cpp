@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -181,6 +182,87 @@ TEST(Layers, EverySourceFileIsNamedByTheBuild) {
       }
       EXPECT_TRUE(named) << Relative(entry.path()) << " is named by no CMakeLists.txt";
     }
+  }
+}
+
+// The layers from the bottom up: a module or a test links only its own layer and those before it.
+const std::vector<std::string> kOrder = {"platform/core",
+                                         "platform/store",
+                                         "platform/scene",
+                                         "platform/physics",
+                                         "platform/motion",
+                                         "platform/media",
+                                         "platform/draw",
+                                         "platform/device",
+                                         "game",
+                                         "app"};
+
+// The layer of a module's folder, or of the folder a test program mirrors; -1 for none (the
+// layout and docs tests). The shared fixtures of tests/ are the assembled game: app's layer.
+int LayerOf(std::string folder) {
+  if (folder == "tests") return static_cast<int>(kOrder.size()) - 1;
+  if (folder.rfind("tests/", 0) == 0) folder = folder.substr(6);
+  if (folder.rfind("game/", 0) == 0) folder = "game";
+  const auto at = std::find(kOrder.begin(), kOrder.end(), folder);
+  return at == kOrder.end() ? -1 : static_cast<int>(at - kOrder.begin());
+}
+
+// One line of the build folder's courier_links.txt (cmake/courier.cmake writes it).
+struct Linked {
+  std::string kind, name, folder;
+  std::vector<std::string> libraries;
+};
+
+std::vector<Linked> BuildLinks() {
+  std::ifstream in(fs::path(COURIER_BINARY_DIR) / "courier_links.txt");
+  std::vector<Linked> links;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    Linked l;
+    words >> l.kind >> l.name >> l.folder;
+    for (std::string library; words >> library;) l.libraries.push_back(library);
+    if (!l.name.empty()) links.push_back(l);
+  }
+  return links;
+}
+
+// The game's behaviours are tested on the assembled game, as it runs (tests/common's fixture,
+// on app's runtime): the one link from a layer's tests to a layer above it.
+bool AllowedAbove(const Linked& test, const std::string& library) {
+  return test.folder.rfind("tests/game/", 0) == 0 && library == "courier_fixture";
+}
+
+TEST(Layers, NoModuleOrTestLinksALayerAboveItsOwn) {
+  const std::vector<Linked> links = BuildLinks();
+  ASSERT_FALSE(links.empty()) << "no courier_links.txt in " << COURIER_BINARY_DIR;
+  std::map<std::string, const Linked*> modules;
+  for (const Linked& l : links) {
+    if (l.kind == "module") modules[l.name] = &l;
+  }
+  std::set<int> tested;
+  for (const Linked& target : links) {
+    const int own = LayerOf(target.folder);
+    if (own < 0) continue;
+    if (target.kind == "test") tested.insert(own);
+    // Every module it reaches, through the modules it links.
+    std::vector<std::string> todo;
+    for (const std::string& l : target.libraries) {
+      if (!AllowedAbove(target, l)) todo.push_back(l);
+    }
+    std::set<std::string> seen;
+    while (!todo.empty()) {
+      const std::string library = todo.back();
+      todo.pop_back();
+      const auto module = modules.find(library);
+      if (module == modules.end() || !seen.insert(library).second) continue;
+      const int layer = LayerOf(module->second->folder);
+      EXPECT_LE(layer, own) << target.name << " (" << target.folder << ") links " << library
+                            << " of " << module->second->folder << ", a layer above its own";
+      for (const std::string& l : module->second->libraries) todo.push_back(l);
+    }
+  }
+  for (size_t layer = 0; layer < kOrder.size(); ++layer) {
+    EXPECT_TRUE(tested.count(static_cast<int>(layer))) << kOrder[layer] << " has no test program";
   }
 }
 

@@ -5,8 +5,6 @@
 
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_system.h"
-#include "platform/physics/volume.h"
 
 namespace platform {
 namespace {
@@ -71,35 +69,6 @@ TEST_F(FrameOrder, BehaviourMadeAtThePhysicsStageStartsAndUpdatesInThatFrame) {
   world.Step(1.0 / 60);
   EXPECT_EQ(calls, (std::vector<std::string>{"start a", "created made", "start made", "update a",
                                              "update made"}));
-}
-
-// Hears contact begins: either destroys the other object, or writes down that it heard one.
-class ContactListener : public Behaviour {
- public:
-  bool destroysOther = false;
-  void OnContactBegin(Volume& other) override {
-    if (destroysOther) {
-      world().Destroy(other.object());
-    } else {
-      calls.push_back("heard by " + object().name());
-    }
-  }
-};
-
-TEST_F(FrameOrder, ListenerAfterOneThatDestroysTheOtherObjectHearsNothing) {
-  PhysicsSystem physics(world);
-  Object& self = world.CreateObject("self");
-  self.Add<Volume>().SetTrigger(true);
-  self.Add<ContactListener>().destroysOther = true;
-  self.Add<ContactListener>();
-  Object& other = world.CreateObject("other");
-  other.Add<Volume>().SetTrigger(true);
-  Ref<Object> otherRef(&other);
-  world.Step(1.0 / 60);
-  other.node().SetPosition({0.1f, 0.0f, 0.0f});  // volumes that never moved are never tested
-  world.Step(1.0 / 60);
-  EXPECT_FALSE(otherRef) << "the first listener destroyed it";
-  EXPECT_EQ(calls, std::vector<std::string>{});
 }
 
 TEST_F(FrameOrder, DisabledBehaviourGetsNoCallbacksUntilEnabled) {

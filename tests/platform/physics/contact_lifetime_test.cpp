@@ -144,5 +144,22 @@ TEST_F(ContactDelivery, CallbackThatDestroysItsOwnObjectStopsTheRest) {
   EXPECT_THAT(Take(), IsEmpty());
 }
 
+// Two listeners on one object: the first destroys the other object, so the second, after it in
+// the same delivery, hears nothing of it.
+TEST_F(ContactDelivery, ListenerAfterOneThatDestroysTheOtherObjectHearsNothing) {
+  Object& gate = Make("Gate", Trigger(), {0, 0, 0});
+  gate.Get<ContactRecorder>()->onContact = [&](Volume& other, bool) {
+    world.Destroy(other.object());
+  };
+  gate.Add<ContactRecorder>().log = &log;
+  Object& van = Make("Van", Trigger(), {10, 0, 0});
+  const Ref<Object> vanRef(&van);
+  Frames(1);
+  van.node().SetPosition({0.5f, 0, 0});
+  Frames(1);
+  EXPECT_FALSE(vanRef) << "the first listener destroyed it";
+  EXPECT_THAT(Take(), ElementsAre("+Gate:Van")) << "only the first listener heard the contact";
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -13,15 +13,17 @@
 #include "platform/media/particle_effect.h"
 #include "platform/media/recording_screen.h"
 #include "platform/media/ui_rect.h"
+#include "tests/common/temp_dir.h"
+#include "tests/platform/device/frame_checks.h"
 #include "tests/platform/media/media_fixture.h"
 
 namespace platform {
 namespace {
 
-using media_test::Fraction;
-using media_test::Mean;
+using courier::testing::TempDir;
+using device_test::Fraction;
+using device_test::Mean;
 using media_test::SceneWorld;
-using media_test::TempFolder;
 
 const glm::vec3 kSkyTop{0.2f, 0.45f, 0.95f};
 const glm::vec3 kHorizon{0.8f, 0.9f, 1.0f};
@@ -66,7 +68,7 @@ TEST(OffscreenRender, ShowsSkyAboveAndTheVehicleOnTheRoadWhereTheCameraLooks) {
   ASSERT_EQ(frame.width, 270);
   ASSERT_EQ(frame.height, 480);
 
-  EXPECT_GT(media_test::LumaStdDev(frame), 0.05f) << "the frame is blank";
+  EXPECT_GT(device_test::LumaStdDev(frame), 0.05f) << "the frame is blank";
   EXPECT_EQ(Nearest(Mean(frame, {0, 0, 1, 0.05f})), kSkyTop);
   // The camera looks down the road at the vehicle a little below the middle of the picture.
   EXPECT_GT(Fraction(frame, {0.4f, 0.6f, 0.6f, 0.75f}, IsRed), 0.3f);
@@ -129,8 +131,8 @@ TEST(OffscreenRender, ShowsAPanelOnlyWhileActiveWithItsLabel) {
   auto recorder = Attach(scene.world(), 270, 480);
   ASSERT_TRUE(recorder);
   // The panel hangs 20 px from the top-right corner, 200x120 reference pixels (half at 270 wide).
-  const media_test::Region panel{(270 - 10 - 100) / 270.0f, 10 / 480.0f, (270 - 10) / 270.0f,
-                                 70 / 480.0f};
+  const device_test::Region panel{(270 - 10 - 100) / 270.0f, 10 / 480.0f, (270 - 10) / 270.0f,
+                                  70 / 480.0f};
   scene.world().Step(1.0 / 60);
   EXPECT_LT(Fraction(recorder->ReadFrame(), panel, IsPanelGreen), 0.01f);
 
@@ -144,7 +146,7 @@ TEST(OffscreenRender, ShowsAPanelOnlyWhileActiveWithItsLabel) {
 }
 
 TEST(OffscreenRender, CaptureAtMultiplierFiveIsFiveTimesTheSize) {
-  TempFolder folder;
+  TempDir folder;
   SceneWorld scene("media/road_vehicle.json");
   RecordingScreen headless;
   const Hook provided = scene.world().Provide<Screen>(&headless);
@@ -157,26 +159,27 @@ TEST(OffscreenRender, CaptureAtMultiplierFiveIsFiveTimesTheSize) {
     screen.Capture("shot.png", 5);
     screen.Capture("../escape.png", 1);
   }
-  EXPECT_EQ(media_test::PngSize(folder.path() / "shot.png"), std::make_pair(540, 960));
+  EXPECT_EQ(device_test::PngSize(folder.path() / "shot.png"), std::make_pair(540, 960));
   EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "escape.png"));
   EXPECT_EQ(scene.world().Find<Screen>(), &headless) << "the earlier screen comes back";
 }
 
 TEST(OffscreenRender, SavesEveryNthFrameByFrameNumber) {
-  TempFolder folder;
+  TempDir folder;
   SceneWorld scene("media/road_vehicle.json");
   auto recorder = Attach(scene.world(), 54, 96, folder.path() / "frames", 2);
   ASSERT_TRUE(recorder);
   for (int i = 0; i < 5; ++i) scene.world().Step(1.0 / 60);
   EXPECT_EQ(recorder->framesDrawn(), 5u);
   EXPECT_EQ(recorder->framesSaved(), 2);
-  EXPECT_EQ(media_test::PngSize(folder.path() / "frames/frame-000002.png"), std::make_pair(54, 96));
+  EXPECT_EQ(device_test::PngSize(folder.path() / "frames/frame-000002.png"),
+            std::make_pair(54, 96));
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "frames/frame-000004.png"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "frames/frame-000003.png"));
 }
 
 TEST(OffscreenRender, FramesThatCannotBeSavedAreReportedOnceAndDrawingGoesOn) {
-  TempFolder folder;
+  TempDir folder;
   const auto blocker = folder.path() / "frames";
   std::ofstream(blocker) << "a file where the frames folder should be";
   SceneWorld scene("media/road_vehicle.json");
@@ -230,7 +233,7 @@ const UnwritableShot kUnwritableShots[] = {
 class ScreenshotThatCannotBeWritten : public ::testing::TestWithParam<UnwritableShot> {};
 
 TEST_P(ScreenshotThatCannotBeWritten, IsReportedWithTheFileAndSavesNothing) {
-  TempFolder root;
+  TempDir root;
   const std::filesystem::path folder = GetParam().spoil(root.path());
   SceneWorld scene("media/road_vehicle.json");
   auto recorder = Attach(scene.world(), 54, 96, folder);

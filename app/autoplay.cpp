@@ -32,8 +32,9 @@ constexpr float kCaughtHorizon = 3.0f;
 constexpr float kRouteSample = 0.5f;
 // Routes and speeds past these, or not finite, are not driven: the plan samples every route,
 // so its cost grows with the length, and a float stops counting in steps of a sample far out.
-// 100 km leaves room for the longest benchmark road (30 km).
-constexpr float kLongestRoute = 100000.0f;
+// 1,000 km leaves room for the longest benchmark road (300 km), where a float still counts in
+// steps of 1/32 m.
+constexpr float kLongestRoute = 1000000.0f;
 constexpr float kFastestSpeed = 10000.0f;
 
 bool Plannable(const platform::PathFollower& f) {

@@ -1,11 +1,16 @@
-// The road level (bench/road/road_level.cpp) at 1x, 10x and 100x of every count, as the
-// headless game plays it: start to the first level frame, a frame while the autoplay drives,
-// a retry from the button to the first frame, and the peak resident memory. Each sample is a
-// fresh process; the scales run interleaved, so that the machine's load falls on all alike.
+// The road level (bench/road/road_level.cpp) at 1x, 10x, 100x, 300x and 1,000x of every count,
+// as the headless game plays it: start to the first level frame, a frame while the autoplay
+// drives, a retry from the button to the first frame, and the peak resident memory. Each sample
+// is a fresh process; the scales run interleaved, so that the machine's load falls on all alike.
+// It prints the figures, how each grows from one scale to the next against the content's
+// growth, and the targets.
 //
-//   bench_road [--repeats N]     all scales, a table with the targets
-//   bench_road --scale K --content DIR [--retries N]   one sample of the content written for K
-//   bench_road --scale K --write DIR     writes that content (to profile one sample)
+//   bench_road [--repeats N] [--scales 1,10,100]   those scales (default all five)
+//   bench_road --dense K [--repeats N]    K times the 1x counts on the 1x road's 300 m; the
+//                                         traffic leaves no gap, so the vehicle stands
+//   bench_road --scale K --content DIR [--retries N] [--standing]   one sample of the content
+//                                         written for K (--standing: the vehicle may stand)
+//   bench_road --scale K [--dense] --write DIR     writes that content (to profile one sample)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,7 +40,12 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 60;
 constexpr int kTimedFrames = 600;  // ten seconds of driving
 constexpr int kDriveBeforeRetry = 120;
-constexpr int kScales[] = {1, 10, 100};
+constexpr int kAllScales[] = {1, 10, 100, 300, 1000};
+// Where the vehicle of a dense level starts: out of the packed traffic's reach, which leaves it
+// no gap to drive into.
+constexpr float kDenseLead = 20.0f;
+// A step of scale may cost at most this times the content's growth in each figure.
+constexpr double kGrowthSlack = 1.15;
 
 double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -46,65 +56,102 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// One sample at one scale; prints "key=value" pairs on one line.
-int Sample(const std::filesystem::path& content, int retryCount) {
-  const auto start = Clock::now();
-  courier::RuntimeOptions options;
-  options.seed = 1;
-  const auto game = courier::testing::ThrowawayGame::Create(
-      courier::testing::ThrowawayGame::Content::None, options);
-  if (!game) return 1;
-  auto checked = courier::OpenCheckedContent(content);
-  if (!checked) return 1;
-  game->runtime().UseContent(std::move(checked));
-  platform::World& world = game->world();
-  world.log().SetSink([](std::string_view) {});
-  courier::Autoplay autoplay(world);
+// The game with the road content, the driver's time kept apart from the game's.
+struct Run {
+  std::unique_ptr<courier::testing::ThrowawayGame> game;
+  std::unique_ptr<courier::Autoplay> autoplay;
   Clock::duration driver{};
-  const platform::Hook driving = world.AddSystem(platform::Stage::Input, [&](platform::World&) {
-    const auto before = Clock::now();
-    autoplay.Decide();
-    driver += Clock::now() - before;
-  });
-  world.LoadSceneNow(1);
-  driver = {};
-  world.Step(kStep);
-  const double startMs = Ms(Clock::now() - start - driver);
-  const size_t objects = world.objects().size();
+  platform::Hook driving;
 
-  for (int i = 0; i < kWarmUpFrames; ++i) world.Step(kStep);
-  std::vector<double> frames;
-  for (int i = 0; i < kTimedFrames && !autoplay.finished(); ++i) {
+  bool Open(const std::filesystem::path& content) {
+    courier::RuntimeOptions options;
+    options.seed = 1;
+    game = courier::testing::ThrowawayGame::Create(courier::testing::ThrowawayGame::Content::None,
+                                                   options);
+    if (!game) return false;
+    auto checked = courier::OpenCheckedContent(content);
+    if (!checked) return false;
+    game->runtime().UseContent(std::move(checked));
+    world().log().SetSink([](std::string_view) {});
+    autoplay = std::make_unique<courier::Autoplay>(world());
+    driving = world().AddSystem(platform::Stage::Input, [this](platform::World&) {
+      const auto before = Clock::now();
+      autoplay->Decide();
+      driver += Clock::now() - before;
+    });
+    return true;
+  }
+  platform::World& world() { return game->world(); }
+  // One frame's time without the driver's: its look at every car is the benchmark's player.
+  Clock::duration Step() {
     driver = {};
     const auto before = Clock::now();
-    world.Step(kStep);
-    // The driver's look at every car is the benchmark's player, not the game.
-    frames.push_back(1000.0 * Ms(Clock::now() - before - driver));
+    world().Step(kStep);
+    return Clock::now() - before - driver;
   }
-  const double driven = world.FindByPath("VehicleRig")->node().position().z;
-  if (driven < 1.0) {
+};
+
+float CarX(platform::World& world) {
+  const platform::Object* car = world.FindByPath("Traffic/Car1");
+  return car ? car->node().position().x : 0.0f;
+}
+
+// The median frame and more while the autoplay drives; empty when the vehicle did not move
+// (unless it may stand) or the traffic stood still: then the frames are not of the game played.
+std::vector<double> TimeFrames(Run& run, bool standing) {
+  for (int i = 0; i < kWarmUpFrames; ++i) run.world().Step(kStep);
+  const float carFrom = CarX(run.world());
+  std::vector<double> frames;
+  for (int i = 0; i < kTimedFrames && !run.autoplay->finished(); ++i) {
+    frames.push_back(1000.0 * Ms(run.Step()));
+  }
+  if (!standing && run.world().FindByPath("VehicleRig")->node().position().z < 1.0f) {
     std::fprintf(stderr,
                  "the driver never drove: the frames timed are of a vehicle standing still\n");
-    return 1;
+    return {};
   }
+  if (CarX(run.world()) == carFrom) {
+    std::fprintf(stderr, "the traffic never moved\n");
+    return {};
+  }
+  return frames;
+}
 
-  // The scene switch (old objects destroyed, new ones built) ends where the frame's input
-  // stage begins; the rest of a retry is the new scene's first frame.
+// Retries, each after two seconds more of driving: the whole retry, and the part of it before
+// the new scene's first frame (old objects destroyed, new ones built), which ends where that
+// frame's input stage begins.
+void TimeRetries(Run& run, int count, std::vector<double>& retries, std::vector<double>& switches) {
   Clock::time_point switched;
-  const platform::Hook mark =
-      world.AddSystem(platform::Stage::Input, [&](platform::World&) { switched = Clock::now(); });
-  std::vector<double> retries, switches;
-  for (int r = 0; r < retryCount; ++r) {
-    for (int i = 0; i < kDriveBeforeRetry; ++i) world.Step(kStep);
+  const platform::Hook mark = run.world().AddSystem(
+      platform::Stage::Input, [&](platform::World&) { switched = Clock::now(); });
+  for (int r = 0; r < count; ++r) {
+    for (int i = 0; i < kDriveBeforeRetry; ++i) run.world().Step(kStep);
     game::InGameUI::instance->LevelFailed();
-    platform::Object* retry = world.FindByPath("HUD/FailedPanel/Card/RetryButton");
-    driver = {};
+    platform::Object* retry = run.world().FindByPath("HUD/FailedPanel/Card/RetryButton");
+    run.driver = {};
     const auto before = Clock::now();
     retry->Get<platform::Button>()->Click();
-    world.Step(kStep);
-    retries.push_back(Ms(Clock::now() - before - driver));
-    switches.push_back(Ms(switched - before - driver));
+    run.world().Step(kStep);
+    retries.push_back(Ms(Clock::now() - before - run.driver));
+    switches.push_back(Ms(switched - before - run.driver));
   }
+}
+
+// One sample at one scale; prints "key=value" pairs on one line.
+int Sample(const std::filesystem::path& content, int retryCount, bool standing) {
+  const auto start = Clock::now();
+  Run run;
+  if (!run.Open(content)) return 1;
+  run.world().LoadSceneNow(1);
+  run.driver = {};
+  run.world().Step(kStep);
+  const double startMs = Ms(Clock::now() - start - run.driver);
+  const size_t objects = run.world().objects().size();
+  std::vector<double> frames = TimeFrames(run, standing);
+  if (frames.empty()) return 1;
+  const double driven = run.world().FindByPath("VehicleRig")->node().position().z;
+  std::vector<double> retries, switches;
+  TimeRetries(run, retryCount, retries, switches);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::sort(frames.begin(), frames.end());
@@ -139,23 +186,16 @@ struct Figure {
     std::snprintf(out, sizeof out, f.c_str(), s[s.size() / 2], s.front(), s.back());
     return out;
   }
-  [[nodiscard]] double median() const {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
-  }
+  [[nodiscard]] double median() const { return Median(v); }
 };
 
-int All(const char* self, int repeats) {
-  const courier::testing::TempDir folder;
-  const std::filesystem::path& dir = folder.path();
-  std::map<int, std::map<std::string, Figure>> figures;
-  for (const int scale : kScales) {
-    courier::bench::WriteRoadContent(courier::DefaultContentFolder(), dir / std::to_string(scale),
-                                     scale);
-  }
+using Figures = std::map<int, std::map<std::string, Figure>>;
+
+// Runs `repeats` rounds of one sample per scale, the scales in turn within each round.
+bool Measure(const std::string& self, const std::filesystem::path& dir,
+             const std::vector<int>& scales, int repeats, Figures& figures) {
   for (int r = 0; r < repeats; ++r) {
-    for (const int scale : kScales) {
+    for (const int scale : scales) {
       // A fresh cache folder: every sample's start includes the content check.
       const std::string command = "XDG_CACHE_HOME=" + (dir / "cache").string() + "/" +
                                   std::to_string(r) + "-" + std::to_string(scale) + " " + self +
@@ -166,59 +206,163 @@ int All(const char* self, int repeats) {
       const bool read = out && std::fgets(line.data(), line.size(), out);
       if (!out || pclose(out) != 0 || !read) {
         std::fprintf(stderr, "scale %d: the sample failed\n", scale);
-        return 1;
+        return false;
       }
       for (const auto& [k, v] : Parse(line.data())) figures[scale][k].v.push_back(v);
       std::fprintf(stderr, "%dx, run %d: %s", scale, r + 1, line.data());
     }
   }
+  return true;
+}
+
+void PrintFigures(const std::vector<int>& scales, Figures& figures) {
   std::printf(
       "| scale | objects | start ms | frame us | retry ms | of it, switch ms | peak MiB |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
-  for (const int scale : kScales) {
+  std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+  for (const int scale : scales) {
     auto& f = figures[scale];
     std::printf("| %dx | %.0f | %s | %s | %s | %s | %s |\n", scale, f["objects"].median(),
                 f["start_ms"].Text("%.1f").c_str(), f["frame_us"].Text("%.1f").c_str(),
                 f["retry_ms"].Text("%.2f").c_str(), f["switch_ms"].Text("%.2f").c_str(),
                 f["peak_mib"].Text("%.1f").c_str());
   }
-  const double growth = figures[100]["frame_us"].median() / figures[1]["frame_us"].median();
+}
+
+// How each figure grows from one scale to the next, beside how the content grows (objects);
+// false when a figure grows by more than the content times kGrowthSlack.
+bool PrintGrowth(const std::vector<int>& scales, Figures& figures) {
+  const char* keys[] = {"start_ms", "frame_us", "retry_ms", "peak_mib"};
+  std::printf("\n| step | content | start | frame | retry | peak memory |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|\n");
+  bool linear = true;
+  for (size_t i = 1; i < scales.size(); ++i) {
+    auto& from = figures[scales[i - 1]];
+    auto& to = figures[scales[i]];
+    const double content = to["objects"].median() / from["objects"].median();
+    std::printf("| %dx to %dx | %.2fx |", scales[i - 1], scales[i], content);
+    for (const char* key : keys) {
+      const double growth = to[key].median() / from[key].median();
+      const bool within = growth <= content * kGrowthSlack;
+      linear = linear && within;
+      std::printf(" %.2fx%s |", growth, within ? "" : " (over)");
+    }
+    std::printf("\n");
+  }
+  std::printf("each step may grow each figure by at most %.2f times the content's growth: %s\n",
+              kGrowthSlack, linear ? "met" : "NOT MET");
+  return linear;
+}
+
+bool PrintTargets(Figures& figures) {
   struct Target {
     const char* what;
     double value, limit;
   };
-  const Target targets[] = {
-      {"frame growth 1x to 100x (times)", growth, 120},
-      {"100x frame (ms)", figures[100]["frame_us"].median() / 1000, 20},
-      {"100x retry (ms)", figures[100]["retry_ms"].median(), 200},
-      {"100x peak memory (MiB)", figures[100]["peak_mib"].median(), 120},
-      {"1x frame (us)", figures[1]["frame_us"].median(), 60},
-  };
+  std::vector<Target> targets = {{"1x frame (us)", figures[1]["frame_us"].median(), 60}};
+  if (figures.count(100)) {
+    targets.push_back({"100x frame (ms)", figures[100]["frame_us"].median() / 1000, 20});
+    targets.push_back({"100x retry (ms)", figures[100]["retry_ms"].median(), 50});
+    targets.push_back({"100x peak memory (MiB)", figures[100]["peak_mib"].median(), 120});
+  }
   bool met = true;
   for (const Target& t : targets) {
     std::printf("%-34s %10.2f  target at most %6.0f  %s\n", t.what, t.value, t.limit,
                 t.value <= t.limit ? "met" : "NOT MET");
     met = met && t.value <= t.limit;
   }
-  return met ? 0 : 2;
+  return met;
+}
+
+int All(const char* self, const std::vector<int>& scales, int repeats) {
+  const courier::testing::TempDir folder;
+  const std::filesystem::path& dir = folder.path();
+  for (const int scale : scales) {
+    courier::bench::WriteRoadContent(courier::DefaultContentFolder(), dir / std::to_string(scale),
+                                     scale);
+  }
+  Figures figures;
+  if (!Measure(self, dir, scales, repeats, figures)) return 1;
+  PrintFigures(scales, figures);
+  const bool linear = PrintGrowth(scales, figures);
+  std::printf("\n");
+  const bool met = figures.count(1) ? PrintTargets(figures) : true;
+  return linear && met ? 0 : 2;
+}
+
+void WriteDense(const std::filesystem::path& folder, int scale) {
+  courier::bench::WriteRoadContent(courier::DefaultContentFolder(), folder, scale,
+                                   courier::bench::kRoadSegment / static_cast<float>(scale),
+                                   kDenseLead);
+}
+
+// The dense level: `scale` times the counts on one segment of road.
+int Dense(const char* self, int scale, int repeats) {
+  const courier::testing::TempDir folder;
+  const std::filesystem::path& dir = folder.path();
+  WriteDense(dir / std::to_string(scale), scale);
+  Figures figures;
+  if (!Measure(std::string(self) + " --standing", dir, {scale}, repeats, figures)) return 1;
+  PrintFigures({scale}, figures);
+  return 0;
+}
+
+std::vector<int> ScaleList(const char* text) {
+  std::vector<int> scales;
+  for (const char* at = text; *at;) {
+    char* end = nullptr;
+    const long k = std::strtol(at, &end, 10);
+    if (end == at || k < 1) return {};
+    scales.push_back(static_cast<int>(k));
+    at = *end == ',' ? end + 1 : end;
+  }
+  return scales;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int scale = 0, repeats = 3, retries = 3;
+  int scale = 0, dense = 0, repeats = 3, retries = 3;
+  bool standing = false;
   std::filesystem::path content, write;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--scale")) scale = std::atoi(argv[i + 1]);
-    if (!std::strcmp(argv[i], "--content")) content = argv[i + 1];
-    if (!std::strcmp(argv[i], "--repeats")) repeats = std::max(1, std::atoi(argv[i + 1]));
-    if (!std::strcmp(argv[i], "--retries")) retries = std::max(1, std::atoi(argv[i + 1]));
-    if (!std::strcmp(argv[i], "--write")) write = argv[i + 1];
+  std::vector<int> scales(std::begin(kAllScales), std::end(kAllScales));
+  for (int i = 1; i < argc; ++i) {
+    const bool value = i + 1 < argc;
+    if (!std::strcmp(argv[i], "--dense") && value && argv[i + 1][0] != '-') {
+      dense = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--dense")) {
+      dense = -1;  // with --scale and --write: that scale, dense
+    } else if (!std::strcmp(argv[i], "--standing")) {
+      standing = true;
+    } else if (value && !std::strcmp(argv[i], "--scale")) {
+      scale = std::atoi(argv[++i]);
+    } else if (value && !std::strcmp(argv[i], "--content")) {
+      content = argv[++i];
+    } else if (value && !std::strcmp(argv[i], "--repeats")) {
+      repeats = std::max(1, std::atoi(argv[++i]));
+    } else if (value && !std::strcmp(argv[i], "--retries")) {
+      retries = std::max(1, std::atoi(argv[++i]));
+    } else if (value && !std::strcmp(argv[i], "--write")) {
+      write = argv[++i];
+    } else if (value && !std::strcmp(argv[i], "--scales")) {
+      scales = ScaleList(argv[++i]);
+    } else {
+      std::fprintf(stderr, "bench_road: unknown or incomplete argument %s\n", argv[i]);
+      return 1;
+    }
+  }
+  if (scales.empty()) {
+    std::fprintf(stderr, "bench_road: --scales takes numbers from 1 up, with commas between\n");
+    return 1;
   }
   if (scale > 0 && !write.empty()) {
-    courier::bench::WriteRoadContent(courier::DefaultContentFolder(), write, scale);
+    if (dense) {
+      WriteDense(write, scale);
+    } else {
+      courier::bench::WriteRoadContent(courier::DefaultContentFolder(), write, scale);
+    }
     return 0;
   }
-  if (scale > 0) return Sample(content, retries);
-  return All(argv[0], repeats);
+  if (scale > 0) return Sample(content, retries, standing);
+  if (dense > 0) return Dense(argv[0], dense, repeats);
+  return All(argv[0], scales, repeats);
 }

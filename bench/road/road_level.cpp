@@ -1,15 +1,17 @@
 #include "bench/road/road_level.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/scene/json_cache.h"
 
 namespace courier::bench {
 namespace {
 
 using nlohmann::json;
 
-constexpr float kSegment = 300.0f;    // m of road per scale unit
 constexpr float kRoadTile = 40.0f;    // m of road per road template
 constexpr float kCarReach = 30.0f;    // m each side of the road a crossing car drives
 constexpr float kBystanders = 50.0f;  // m beside the road: beyond the cars' reach
@@ -30,8 +32,8 @@ json Placed(const std::string& templ, const std::string& name, float x, float z)
   return {{"template", templ}, {"name", name}, {"position", At(x, z)}};
 }
 
-json Route(float length) {
-  return json::array({At(0, 0), At(0, length)});
+json Route(float from, float to) {
+  return json::array({At(0, from), At(0, to)});
 }
 
 json Group(const std::string& name, json children) {
@@ -47,7 +49,7 @@ json Refs(const std::string& prefix, int first, int count, const std::string& su
   return list;
 }
 
-json Vehicle(float length, int points) {
+json Vehicle(float from, float length, int points) {
   const json vehicle = {{"type", "Vehicle"},
                         {"boxPlacement", "@VehicleRig/Vehicle/BoxPlacement"},
                         {"stockPlacement", "@VehicleRig/Vehicle/StockPlacement"},
@@ -71,25 +73,27 @@ json Vehicle(float length, int points) {
       {"components",
        {{{"type", "PathFollower"},
          {"speed", 9},
-         {"waypoints", Route(length)},
+         {"waypoints", Route(from, length)},
          {"endMode", "stop"}}}},
       {"children",
        {{{"template", "vehicle"}, {"name", "Vehicle"}, {"components", {vehicle, cash, skins}}}}}};
 }
 
-json Camera(float length) {
-  return {
-      {"name", "CameraRig"},
-      {"components",
-       {{{"type", "PathFollower"}, {"speed", 9}, {"waypoints", Route(length)}, {"endMode", "stop"}},
-        {{"type", "CamParent"}}}},
-      {"children",
-       {{{"name", "Camera"},
-         {"position", {0, 8.5, -11}},
-         {"rotation", {-25, 180, 0}},
-         {"components",
-          {{{"type", "Camera"}, {"fieldOfView", 55}, {"near", 0.3}, {"far", 320}},
-           {{"type", "CamFollower"}, {"enabled", false}, {"speed", 0.125}}}}}}}};
+json Camera(float from, float length) {
+  return {{"name", "CameraRig"},
+          {"components",
+           {{{"type", "PathFollower"},
+             {"speed", 9},
+             {"waypoints", Route(from, length)},
+             {"endMode", "stop"}},
+            {{"type", "CamParent"}}}},
+          {"children",
+           {{{"name", "Camera"},
+             {"position", {0, 8.5, -11}},
+             {"rotation", {-25, 180, 0}},
+             {"components",
+              {{{"type", "Camera"}, {"fieldOfView", 55}, {"near", 0.3}, {"far", 320}},
+               {{"type", "CamFollower"}, {"enabled", false}, {"speed", 0.125}}}}}}}};
 }
 
 json Car(int i, float z) {
@@ -106,9 +110,10 @@ json Car(int i, float z) {
 
 }  // namespace
 
-json RoadLevel(int scale) {
+json RoadLevel(int scale, float segment, float lead) {
   const RoadCounts n;
-  const float length = kSegment * static_cast<float>(scale);
+  const float length = segment * static_cast<float>(scale);
+  const float f = segment / kRoadSegment;  // of each place within a segment
   json roads = json::array(), scenery = json::array(), parcels = json::array();
   json cars = json::array(), riders = json::array(), objects = json::array();
   const int tiles = static_cast<int>(length / kRoadTile);
@@ -128,14 +133,14 @@ json RoadLevel(int scale) {
   const int parcelCount = n.parcels * scale;
   for (int i = 0; i < parcelCount; ++i) {
     // Spread over each segment's first 190 m, before its gate.
-    const int segment = i / n.parcels;
-    const float z = kSegment * static_cast<float>(segment) + 10.0f +
-                    180.0f * static_cast<float>(i % n.parcels) / static_cast<float>(n.parcels);
+    const float z =
+        segment * static_cast<float>(i / n.parcels) + f * 10.0f +
+        f * (180.0f * static_cast<float>(i % n.parcels) / static_cast<float>(n.parcels));
     parcels.push_back(Placed("parcel", "Parcel" + std::to_string(i + 1), 0, z));
   }
   for (int s = 0; s < scale; ++s) {
-    const float base = kSegment * static_cast<float>(s);
-    for (int c = 0; c < n.cars; ++c) cars.push_back(Car(s * n.cars + c, base + kCarAt[c]));
+    const float base = segment * static_cast<float>(s);
+    for (int c = 0; c < n.cars; ++c) cars.push_back(Car(s * n.cars + c, base + f * kCarAt[c]));
   }
   const int bystanders = n.riders * (scale - 1);
   for (int i = 0; i < bystanders; ++i) {
@@ -162,26 +167,27 @@ json RoadLevel(int scale) {
   objects.push_back(Group("Scenery", scenery));
   objects.push_back(Group("Parcels", parcels));
   for (int s = 0; s < scale; ++s) {
-    const float base = kSegment * static_cast<float>(s);
-    objects.push_back(Placed("cash_gate", "CashGate" + std::to_string(s + 1), 0, base + kGateAt));
+    const float base = segment * static_cast<float>(s);
+    objects.push_back(
+        Placed("cash_gate", "CashGate" + std::to_string(s + 1), 0, base + f * kGateAt));
     for (int d = 0; d < n.deliveryPoints; ++d) {
       json point =
           Placed("delivery_point", "Delivery" + std::to_string(s * n.deliveryPoints + d + 1), 0,
-                 base + kDeliveryAt[d]);
+                 base + f * kDeliveryAt[d]);
       point["tag"] = "CheckPoint" + std::to_string(d + 1);
       objects.push_back(point);
     }
     if (s + 1 < scale) {
       objects.push_back(
-          Placed("stairs", "SideStairs" + std::to_string(s + 1), kSideStairs, base + kSegment / 2));
+          Placed("stairs", "SideStairs" + std::to_string(s + 1), kSideStairs, base + segment / 2));
     }
   }
   objects.push_back(Group("Traffic", cars));
   objects.push_back(Group("Bystanders", riders));
   objects.push_back(Placed("stairs", "Stairs", 0, length + 3.4f));
   objects.push_back({{"name", "ThrownPapers"}});
-  objects.push_back(Vehicle(length, n.deliveryPoints));
-  objects.push_back(Camera(length));
+  objects.push_back(Vehicle(-lead, length, n.deliveryPoints));
+  objects.push_back(Camera(-lead, length));
   objects.push_back({{"name", "GameManager"},
                      {"components",
                       {{{"type", "GameManager"},
@@ -195,11 +201,19 @@ json RoadLevel(int scale) {
 }
 
 void WriteRoadContent(const std::filesystem::path& content, const std::filesystem::path& folder,
-                      int scale) {
+                      int scale, float segment, float lead) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder.parent_path());
   std::filesystem::copy(content, folder, std::filesystem::copy_options::recursive);
-  std::ofstream(folder / "scenes" / "level1.json") << RoadLevel(scale).dump(1) << "\n";
+  const std::string level = RoadLevel(scale, segment, lead).dump(1) + "\n";
+  std::ofstream(folder / "scenes" / "level1.json") << level;
+  // Past about 400x the level is larger than a content file may be by default.
+  constexpr size_t kMiB = 1u << 20;
+  if (level.size() <= platform::JsonCache::kMaxFileBytes) return;
+  std::ifstream in(folder / "game.json");
+  json game = json::parse(in);
+  game["maxFileMiB"] = level.size() / kMiB + 1;
+  std::ofstream(folder / "game.json", std::ios::trunc) << game.dump() << "\n";
 }
 
 }  // namespace courier::bench

@@ -17,14 +17,19 @@ struct RoadCounts {
   int staircases = 1;
 };
 
-// The road level at `scale` as a scene of the shipped templates: a straight road of 300 m per
-// scale unit, each 300 m with its parcels, delivery points, crossing cars, gate and scenery;
-// the vehicle drives to the last staircase at the end. The same scale always gives the same
-// scene.
-[[nodiscard]] nlohmann::json RoadLevel(int scale);
+// Metres of road per scale unit of the road level as it ships.
+constexpr float kRoadSegment = 300.0f;
 
-// A copy of `content` whose level 1 is the road level at `scale`, in `folder` (replaced).
+// The road level at `scale` as a scene of the shipped templates: a straight road of `segment`
+// metres per scale unit, each segment with its parcels, delivery points, crossing cars, gate
+// and scenery (at the places they have in 300 m, moved closer together in a shorter segment);
+// the vehicle starts `lead` metres before the road and drives to the last staircase at the end.
+// The same arguments always give the same scene.
+[[nodiscard]] nlohmann::json RoadLevel(int scale, float segment = kRoadSegment, float lead = 0);
+
+// A copy of `content` whose level 1 is the road level at `scale`, in `folder` (replaced); its
+// game.json allows content files as large as the level.
 void WriteRoadContent(const std::filesystem::path& content, const std::filesystem::path& folder,
-                      int scale);
+                      int scale, float segment = kRoadSegment, float lead = 0);
 
 }  // namespace courier::bench

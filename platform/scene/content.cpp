@@ -82,7 +82,7 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
   for (size_t i = 0; i < c->scenes_.size(); ++i) {
     SceneEntry& s = c->scenes_[i];
     if (parsing == SceneParsing::WhenBuilt) {
-      if (std::optional<SceneNameRead> read = ReadSceneName(s.file, JsonCache::kMaxFileBytes)) {
+      if (std::optional<SceneNameRead> read = ReadSceneName(s.file, c->cache_.maxFileBytes())) {
         s.name = std::move(read->name);
         c->cache_.Keep(s.file, std::move(read->text));
       }
@@ -119,6 +119,16 @@ void Content::ReadSettings(const json& game, const std::string& gameFile, Proble
       problems.push_back({gameFile, "/font", "no font file \"" + rel + "\" in the content folder"});
     } else {
       settings_.font = folder_ / rel;
+    }
+  }
+  if (auto limit = game.find("maxFileMiB"); limit != game.end()) {
+    if (limit->is_number_integer() && *limit >= 1 && *limit <= GameSettings::kMostFileMiB) {
+      settings_.maxFileMiB = limit->get<int>();
+      cache_.SetMaxFileBytes(static_cast<size_t>(settings_.maxFileMiB) << 20);
+    } else {
+      problems.push_back({gameFile, "/maxFileMiB",
+                          "expected a whole number of MiB from 1 to " +
+                              std::to_string(GameSettings::kMostFileMiB)});
     }
   }
 }

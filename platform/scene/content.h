@@ -18,6 +18,11 @@ struct GameSettings {
   // "font": the interface text's font file, given relative to the content folder; empty: the
   // font installed with the game, else the system's.
   std::filesystem::path font;
+  // "maxFileMiB": how large a content file (scene, template, scenes.json) may be. Players' content
+  // keeps the default; a generated level a thousand times the size of a shipped one needs more.
+  // game.json itself is read under the default.
+  static constexpr int kMostFileMiB = 1024;
+  int maxFileMiB = JsonCache::kMaxFileBytes >> 20;
 };
 
 // The game's content: settings (game.json), the scene list (scenes.json: numbered scenes by

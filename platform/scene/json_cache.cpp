@@ -90,18 +90,18 @@ const nlohmann::json* JsonCache::Load(const std::filesystem::path& file,
   }
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > kMaxFileBytes) {
+  if (!ec && size > maxFileBytes_) {
     problems.push_back({displayName, "",
                         "the file has " + std::to_string(size) +
-                            " bytes; a content file may have " + std::to_string(kMaxFileBytes) +
+                            " bytes; a content file may have " + std::to_string(maxFileBytes_) +
                             " at most"});
     return nullptr;
   }
   std::stringstream text;
   text << in.rdbuf();
-  if (text.str().size() > kMaxFileBytes) {
+  if (text.str().size() > maxFileBytes_) {
     problems.push_back(
-        {displayName, "", "the file is longer than " + std::to_string(kMaxFileBytes) + " bytes"});
+        {displayName, "", "the file is longer than " + std::to_string(maxFileBytes_) + " bytes"});
     return nullptr;
   }
   return Parse(file, displayName, text.str(), problems);

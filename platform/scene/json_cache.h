@@ -20,10 +20,13 @@ class JsonCache {
   JsonCache& operator=(const JsonCache&) = delete;
 
   // Content files are small (a level is tens of kilobytes) while parsing takes some twenty
-  // times a file's size in memory, so a larger file is refused before it is read.
+  // times a file's size in memory, so a larger file is refused before it is read, unless the
+  // content's settings allow more (SetMaxFileBytes).
   static constexpr size_t kMaxFileBytes = 8u << 20;
+  void SetMaxFileBytes(size_t bytes) { maxFileBytes_ = bytes; }
+  [[nodiscard]] size_t maxFileBytes() const { return maxFileBytes_; }
   // The parsed document, or null with a problem added when the file is missing, malformed or
-  // larger than kMaxFileBytes.
+  // larger than maxFileBytes().
   // `displayName` is how the file is named in messages.
   const nlohmann::json* Load(const std::filesystem::path& file, const std::string& displayName,
                              Problems& problems);
@@ -37,6 +40,7 @@ class JsonCache {
 
   std::map<std::filesystem::path, std::unique_ptr<nlohmann::json>> files_;
   std::map<std::filesystem::path, std::string> kept_;
+  size_t maxFileBytes_ = kMaxFileBytes;
 };
 
 }  // namespace platform

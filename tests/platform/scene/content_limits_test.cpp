@@ -158,5 +158,50 @@ TEST(ContentLimits, AnOversizedFileIsRefusedUnread) {
       << problems[0].message;
 }
 
+// "maxFileMiB" in game.json raises (or lowers) the size limit for every later file; a bad value
+// is reported against the key and the default stays.
+TEST(ContentLimits, TheFileSizeLimitIsAContentSetting) {
+  struct Case {
+    const char* value;  // nullptr: no key
+    bool bigSceneLoads;
+    const char* problem;  // "" when the value is good
+  };
+  const Case cases[] = {
+      {nullptr, false, ""},
+      {"9", true, ""},
+      {"1", false, ""},
+      {"1024", true, ""},
+      {"0", false, "expected a whole number of MiB from 1 to 1024"},
+      {"1025", false, "expected a whole number of MiB from 1 to 1024"},
+      {"8.5", false, "expected a whole number of MiB from 1 to 1024"},
+      {R"("9")", false, "expected a whole number of MiB from 1 to 1024"},
+  };
+  TempDir dir;
+  WriteBytes(dir.path() / "scenes.json", R"({"scenes": ["loader.json", "big.json"]})");
+  WriteBytes(dir.path() / "loader.json", Scene(""));
+  // Valid JSON, padded past the default limit.
+  std::string big = R"({"name": "Big", "objects": [{"name": "Far"}]})";
+  big.resize(JsonCache::kMaxFileBytes + 1, ' ');
+  WriteBytes(dir.path() / "big.json", big);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(no key)");
+    WriteBytes(dir.path() / "game.json",
+               c.value ? std::string(R"({"maxFileMiB": )") + c.value + "}" : std::string("{}"));
+    Problems problems;
+    auto content = Content::Open(dir.path(), problems);
+    for (const Problem& p : content->CheckAll()) problems.push_back(p);
+    std::string setting, size;
+    for (const Problem& p : problems) {
+      if (p.path == "/maxFileMiB") setting += p.message;
+      if (p.message.find("bytes; a content file may have") != std::string::npos) size += p.file;
+    }
+    EXPECT_EQ(setting, c.problem);
+    EXPECT_EQ(size.empty(), c.bigSceneLoads) << size;
+    if (c.bigSceneLoads) {
+      EXPECT_TRUE(problems.empty()) << problems[0].ToString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

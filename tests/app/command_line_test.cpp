@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -293,17 +294,26 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         OutcomeCase{"--scene 3 --frames 90", R"(scene 3 "3": not finished after 1.5 s)", 0}));
 
-// A parked car on the route: the driver waits before it for good, and the run stops at the cap.
-TEST(Headless, AutoplayThatCannotFinishStopsAtTheCapAndExitsWithOne) {
-  const std::filesystem::path content = Temp("blocked_content");
+// A copy of the shipped content, named `name` in this run's folder, with level 1's text edited.
+std::filesystem::path ContentWithLevel1(const std::string& name,
+                                        const std::function<void(std::string&)>& edit) {
+  const std::filesystem::path content = Temp(name);
   std::filesystem::copy(std::string(COURIER_SOURCE_DIR) + "/content", content,
                         std::filesystem::copy_options::recursive);
   const std::filesystem::path level = content / "scenes" / "level1.json";
   std::string text = ReadFile(level);
-  const std::string parked =
-      R"({"template": "car_van", "name": "ParkedOnTheRoute", "position": [0, 0, 30]},)";
-  text.insert(text.find("{", text.find("\"objects\"")), parked);
+  edit(text);
   std::ofstream(level, std::ios::trunc) << text;
+  return content;
+}
+
+// A parked car on the route: the driver waits before it for good, and the run stops at the cap.
+TEST(Headless, AutoplayThatCannotFinishStopsAtTheCapAndExitsWithOne) {
+  const std::filesystem::path content = ContentWithLevel1("blocked_content", [](std::string& text) {
+    const std::string parked =
+        R"({"template": "car_van", "name": "ParkedOnTheRoute", "position": [0, 0, 30]},)";
+    text.insert(text.find("{", text.find("\"objects\"")), parked);
+  });
   const Result r = Courier("--headless --autoplay --scene 1 --content " + content.string() +
                            " --store " + Temp("blocked.db").string());
   EXPECT_EQ(r.status, 1) << r.out;
@@ -313,18 +323,18 @@ TEST(Headless, AutoplayThatCannotFinishStopsAtTheCapAndExitsWithOne) {
 // What the rules allow but looks like a mistake: a SoundManager under another object, and a
 // scenery object with two volumes tagged like a rule's tag in another case.
 TEST(Headless, ContentTheRulesAllowIsWarnedOfAndPlays) {
-  const std::filesystem::path content = Temp("allowed_content");
-  std::filesystem::copy(std::string(COURIER_SOURCE_DIR) + "/content", content,
-                        std::filesystem::copy_options::recursive);
-  const std::filesystem::path level = content / "scenes" / "level1.json";
-  std::string text = ReadFile(level);
   const std::string sound = R"({"template": "sound_manager", "name": "SoundManager"})";
-  const size_t at = text.find(sound);
-  ASSERT_NE(at, std::string::npos);
-  text.replace(at, sound.size(), R"({"name": "Audio", "children": [)" + sound + R"(]},
+  bool placed = false;
+  const std::filesystem::path content =
+      ContentWithLevel1("allowed_content", [&](std::string& text) {
+        const size_t at = text.find(sound);
+        if (at == std::string::npos) return;
+        text.replace(at, sound.size(), R"({"name": "Audio", "children": [)" + sound + R"(]},
     {"name": "Bench", "tag": "ground", "position": [30, 0, 30],
      "components": [{"type": "Volume"}, {"type": "Volume", "center": [0, 1, 0]}]})");
-  std::ofstream(level, std::ios::trunc) << text;
+        placed = true;
+      });
+  ASSERT_TRUE(placed) << "level 1 places the sound_manager template";
   const std::string warnings[] = {
       "warning: \"Audio/SoundManager\": a SoundManager under \"Audio\" is moved to the root",
       "warning: \"Bench\" is tagged \"ground\", not \"Ground\"",

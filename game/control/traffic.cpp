@@ -1,0 +1,117 @@
+#include "game/control/traffic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/control/game_manager.h"
+#include "game/run/vehicle.h"
+#include "platform/physics/volume.h"
+
+namespace game {
+namespace {
+
+glm::vec3 HalfOf(const platform::Volume& v) {
+  const glm::vec3 scale = glm::abs(v.node().lossyScale());
+  if (v.shape() == platform::Volume::Shape::Box) return v.size() * scale * 0.5f;
+  return glm::vec3(v.radius()) * scale;
+}
+
+// A node carried along a route, as a follower that orients it places it.
+glm::mat4 PoseOn(const platform::PathFollower& f, float distance) {
+  const glm::vec3 p = f.PointAt(distance);
+  const glm::vec3 d = f.DirectionAt(distance);
+  const float yaw = std::atan2(d.x, d.z);
+  return glm::rotate(glm::translate(glm::mat4(1.0f), p), yaw, glm::vec3(0, 1, 0));
+}
+
+glm::mat4 RigidOf(const platform::Node& n) {
+  return glm::translate(glm::mat4(1.0f), n.position()) * glm::mat4_cast(n.rotation());
+}
+
+}  // namespace
+
+Traffic Traffic::Of(platform::World& world) {
+  Traffic t;
+  const GameManager* gm = GameManager::instance.get();
+  if (!gm || !gm->vehicleParent || !gm->cameraParent) return t;
+  auto* rig = gm->vehicleParent->Get<platform::PathFollower>();
+  auto* camera = platform::FindActiveCamera(world);
+  if (!rig || !camera || rig->length() <= 0.0f) return t;
+  t.rig_ = rig;
+  t.camera_ = camera;
+  t.cameraInRig_ = glm::inverse(RigidOf(gm->cameraParent->node())) * RigidOf(camera->node());
+  if (const Vehicle* v = Vehicle::instance.get()) {
+    if (const auto* volume = v->object().Get<platform::Volume>()) {
+      const glm::vec3 h = HalfOf(*volume);
+      t.vehicleHalf_ = {h.x, h.z};
+    }
+  }
+  for (const auto& o : world.objects()) {
+    if (!o || !o->CompareTag("Car")) continue;
+    auto* follower = o->Get<platform::PathFollower>();
+    const auto* volume = o->Get<platform::Volume>();
+    if (!follower || !volume || follower->length() <= 0.0f) continue;
+    Car car{follower, volume->center(), HalfOf(*volume), {}};
+    for (float d = 0.0f; d <= follower->length() + kSample; d += kSample) {
+      const glm::vec3 c = follower->PointAt(d);
+      const float along = rig->NearestDistance(c);
+      const glm::vec3 p = rig->PointAt(along);
+      car.nearRoute.push_back({along, glm::length(glm::vec2(c.x - p.x, c.z - p.z))});
+    }
+    t.cars_.push_back(std::move(car));
+  }
+  return t;
+}
+
+glm::mat4 Traffic::CameraAt(float rigDistance) const {
+  return PoseOn(*rig_, rigDistance) * cameraInRig_;
+}
+
+glm::mat4 Traffic::ViewProjectionAt(float rigDistance) const {
+  return camera_->ProjectionMatrix(kAspect) * glm::inverse(CameraAt(rigDistance));
+}
+
+glm::mat4 Traffic::CarPose(const Car& car, float distance) const {
+  return PoseOn(*car.follower, distance);
+}
+
+bool Traffic::InView(const Car& car, float distance, const glm::mat4& viewProjection) const {
+  const glm::mat4 m = viewProjection * CarPose(car, distance);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner =
+        car.centre + car.half * glm::vec3((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1);
+    const glm::vec4 clip = m * glm::vec4(corner, 1.0f);
+    if (clip.w <= 0.0f) continue;
+    if (std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w) return true;
+  }
+  return false;
+}
+
+bool Traffic::Coming(const Car& car, float rigDistance, const std::function<float(float)>& carAt,
+                     float seconds) const {
+  const platform::PathFollower& rig = *rig_;
+  const float ahead = std::max(0.0f, rig.speed) * seconds + vehicleHalf_.y;
+  const float reach = glm::length(glm::vec2(car.half.x, car.half.z)) + vehicleHalf_.x + 0.5f;
+  const float from = std::max(0.0f, rigDistance - vehicleHalf_.y);
+  const float to = std::min(rig.length(), rigDistance + ahead);
+  const size_t last = car.nearRoute.size() - 1;
+  for (float s = 0.0f; s <= seconds + 1e-4f; s += 0.1f) {
+    const auto k = static_cast<size_t>(std::max(0.0f, carAt(s)) / kSample + 0.5f);
+    const glm::vec2 near = car.nearRoute[std::min(k, last)];
+    if (near.x >= from && near.x <= to && near.y <= reach) return true;
+  }
+  return false;
+}
+
+int Traffic::SideOf(const Car& car, float distance, float rigDistance) const {
+  const glm::mat4 camera = CameraAt(rigDistance);
+  const glm::vec3 right = glm::vec3(camera[0]);
+  const glm::vec3 to = car.follower->PointAt(distance) - glm::vec3(camera[3]);
+  return glm::dot(right, to) >= 0.0f ? 1 : -1;
+}
+
+}  // namespace game

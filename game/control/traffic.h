@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/lifetime.h"
+#include "platform/core/world.h"
+#include "platform/media/camera.h"
+#include "platform/motion/path_follower.h"
+
+namespace game {
+
+// The level's traffic as the player's screen shows it: the vehicle's route, the camera that
+// rides along it, and every car on a path, with what it takes to place each of them at any
+// distance along its route and to tell whether the camera shows it there.
+class Traffic {
+ public:
+  // The play area's width over its height: the game keeps 9:16 on every screen.
+  static constexpr float kAspect = 540.0f / 960.0f;
+
+  struct Car {
+    platform::Ref<platform::PathFollower> follower;
+    glm::vec3 centre{0.0f};  // the volume's centre in the car node's space
+    glm::vec3 half{1.0f};    // the volume's half extents, scaled
+    // Per kSample metres of its route: the nearest distance along the vehicle's route, and how
+    // far the car's centre is from that point on the ground.
+    std::vector<glm::vec2> nearRoute;
+  };
+  static constexpr float kSample = 0.25f;
+
+  // The traffic of the level loaded in `world`; empty (see valid()) without a drivable rig.
+  static Traffic Of(platform::World& world);
+  [[nodiscard]] bool valid() const { return rig_ && camera_; }
+
+  [[nodiscard]] const std::vector<Car>& cars() const { return cars_; }
+  [[nodiscard]] const platform::PathFollower& rig() const { return *rig_; }
+  [[nodiscard]] glm::vec2 vehicleHalf() const { return vehicleHalf_; }
+
+  // What the camera shows with its rig at `rigDistance` along the route.
+  [[nodiscard]] glm::mat4 ViewProjectionAt(float rigDistance) const;
+  // The car's world transform at `distance` along its route.
+  [[nodiscard]] glm::mat4 CarPose(const Car& car, float distance) const;
+  // Whether any corner of the car's box at `distance` lies inside the view.
+  [[nodiscard]] bool InView(const Car& car, float distance, const glm::mat4& viewProjection) const;
+  // Whether the car, at carAt(s) along its route s seconds from the moment judged, comes within
+  // reach of the route the vehicle has ahead of `rigDistance` in `seconds` of driving on.
+  [[nodiscard]] bool Coming(const Car& car, float rigDistance,
+                            const std::function<float(float)>& carAt, float seconds) const;
+  // +1 when the car at `distance` is to the right of the camera at `rigDistance`, else -1.
+  [[nodiscard]] int SideOf(const Car& car, float distance, float rigDistance) const;
+
+ private:
+  [[nodiscard]] glm::mat4 CameraAt(float rigDistance) const;
+
+  platform::Ref<platform::PathFollower> rig_;
+  platform::Ref<platform::Camera> camera_;
+  glm::mat4 cameraInRig_{1.0f};  // the camera's transform in its rig's space
+  glm::vec2 vehicleHalf_{1.3f, 2.8f};
+  std::vector<Car> cars_;
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "game/control/traffic_warning.h"
+
+#include "game/control/game_manager.h"
+#include "platform/core/object.h"
+
+namespace game {
+
+platform::ClassDef TrafficWarning::Describe() {
+  return platform::Describe<TrafficWarning>(
+             "TrafficWarning",
+             "An arrow at the screen's edge for a car out of view on its way to the road.")
+      .Field("left", &TrafficWarning::left, "The arrow shown for a car coming from the left.")
+      .Field("right", &TrafficWarning::right, "The arrow shown for a car coming from the right.")
+      .Field("lookAhead", &TrafficWarning::lookAhead,
+             "Seconds ahead: a car shows when it will reach the road covered in that time.");
+}
+
+void TrafficWarning::Validate(std::vector<std::string>& problems) const {
+  if (!left) problems.push_back("left: needs the arrow for cars from the left");
+  if (!right) problems.push_back("right: needs the arrow for cars from the right");
+  if (!(lookAhead > 0.0f && lookAhead <= 30.0f)) {
+    problems.push_back("lookAhead: needs a number of seconds above 0, at most 30");
+  }
+}
+
+// departure: edge-warning
+void TrafficWarning::OnUpdate() {
+  const GameManager* gm = GameManager::instance.get();
+  warnLeft_ = warnRight_ = false;
+  if (gm && gm->lifeId() != level_) {
+    level_ = gm->lifeId();
+    traffic_ = Traffic::Of(world());
+  }
+  // Once time stops (a failure, the pause) or the level has none, nothing is coming.
+  if (gm && traffic_.valid() && world().timeScale() > 0.0f) {
+    const float at = traffic_.rig().distance();
+    const glm::mat4 view = traffic_.ViewProjectionAt(at);
+    for (const Traffic::Car& car : traffic_.cars()) {
+      const platform::PathFollower& f = *car.follower;
+      if (!f.running()) continue;
+      const float now = f.distance();
+      if (traffic_.InView(car, now, view)) continue;
+      if (!traffic_.Coming(
+              car, at, [&f](float s) { return f.DistanceAfter(s); }, lookAhead)) {
+        continue;
+      }
+      (traffic_.SideOf(car, now, at) < 0 ? warnLeft_ : warnRight_) = true;
+    }
+  }
+  if (left) left->SetActive(warnLeft_);
+  if (right) right->SetActive(warnRight_);
+}
+
+}  // namespace game

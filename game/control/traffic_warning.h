@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "game/control/traffic.h"
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+
+namespace game {
+
+// The edge warning of the in-level interface: while a car out of the camera's view is on its way
+// to meet the route the vehicle has ahead within `lookAhead` seconds, the arrow on its side of
+// the screen shows, so that no car comes from where the player could not see it.
+class TrafficWarning final : public platform::Behaviour {
+ public:
+  platform::Ref<platform::Object> left;
+  platform::Ref<platform::Object> right;
+  float lookAhead = 3.0f;
+
+  static platform::ClassDef Describe();
+  void Validate(std::vector<std::string>& problems) const override;
+  void OnUpdate() override;
+
+  // Whether the arrow of a side (-1 left, +1 right) shows now.
+  [[nodiscard]] bool warns(int side) const { return side < 0 ? warnLeft_ : warnRight_; }
+
+ private:
+  platform::LifeId level_{};  // the GameManager `traffic_` belongs to
+  Traffic traffic_;
+  bool warnLeft_ = false;
+  bool warnRight_ = false;
+};
+
+}  // namespace game

@@ -30,6 +30,7 @@ void PlayerSpawner::OnCreated() {
 
 void PlayerSpawner::OnStart() {
   if (!GameData::Instance) return;
+  // departure: selection-out-of-range
   // A stored gun that is no member (the store was edited) shows no model rather than reading
   // past the list.
   const int32_t gun = GameData::Instance->GetGun();

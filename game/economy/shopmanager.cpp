@@ -48,6 +48,7 @@ void shopmanager::OnStart() {
   }
   store.SetInt("SelectedCar", 0);
   currentskateIndex = store.GetInt("SelectCar", 0);
+  // departure: selection-out-of-range
   // An edited store must not make the selector read past its models.
   if (currentskateIndex < 0 || currentskateIndex >= static_cast<int32_t>(skateModels.size())) {
     currentskateIndex = 0;
@@ -82,6 +83,7 @@ void shopmanager::ChangePrevious() {
 void shopmanager::UnlockBus() {
   platform::Store& store = world().Get<platform::Store>();
   PlayerBlueScript& skate = skates[static_cast<size_t>(currentskateIndex)];
+  // departure: unlock-bus-tests
   // The buy button hides and locks itself only at the next refresh, so a second press in the
   // same frame, or a call from elsewhere, would charge again or push the wallet below zero.
   // The same rule as the button's holds here.

@@ -27,6 +27,7 @@ void PlayerSelected::Validate(std::vector<std::string>& problems) const {
 void PlayerSelected::OnStart() {
   platform::Store& store = world().Get<platform::Store>();
   currentCarIndex = store.GetInt("SelectedDog", 0);
+  // departure: selection-out-of-range
   // The selector writes "SelectedDog" from its own list of skins; an index this level has no
   // model for shows model 0 rather than reading past the list.
   if (currentCarIndex < 0 || currentCarIndex >= static_cast<int32_t>(cars.size())) {

@@ -55,6 +55,14 @@ bool Over(const platform::Object& step, glm::vec3 at) {
   return std::abs(off.x) <= v->size().x * 0.5f && std::abs(off.y) <= v->size().z * 0.5f;
 }
 
+// How far a block reaches from its centre across the ground, whichever way it is turned.
+float Reach(const platform::Object& block) {
+  const platform::Volume* v = block.Get<platform::Volume>();
+  if (!v) return 0.0f;
+  if (v->shape() != platform::Volume::Shape::Box) return v->radius();
+  return 0.5f * std::max(v->size().x, v->size().z);
+}
+
 float HalfHeight(const platform::Object& block) {
   const platform::Volume* v = block.Get<platform::Volume>();
   if (!v) return 0.0f;
@@ -76,8 +84,8 @@ const platform::Object* StepBelow(platform::World& world, glm::vec3 at) {
   return below;
 }
 
-// Where `block` comes to rest on `step`: at its landing point, or on top of the blocks that
-// lie there already.
+// Where `block` comes to rest on `step`: at its landing point, or on top of the blocks lying
+// there under it.
 float RestHeight(platform::World& world, const platform::Object& step,
                  const platform::Object& block) {
   const float landing = step.node().position().y + kLandingHeight;
@@ -85,7 +93,10 @@ float RestHeight(platform::World& world, const platform::Object& step,
   for (const auto& o : world.objects()) {
     if (!o || o.get() == &block || !o->Get<Stock>() || o->node().parent()) continue;
     const glm::vec3 p = o->node().position();
-    if (p.y < landing - 1e-3f || p.y > block.node().position().y || !Over(step, p)) continue;
+    const glm::vec3 at = block.node().position();
+    const float reach = Reach(*o) + Reach(block);
+    const bool under = std::abs(p.x - at.x) < reach && std::abs(p.z - at.z) < reach;
+    if (p.y < landing - 1e-3f || p.y > at.y || !under || !Over(step, p)) continue;
     rest = std::max(rest, p.y + HalfHeight(*o) + HalfHeight(block));
   }
   return rest;

@@ -19,8 +19,8 @@ class Stock : public platform::Behaviour {
 };
 
 // The last block, let go where it is, would hang in the air over the stairs: when it is let go
-// straight above a stair step it drops straight down onto it, on top of the block lying there
-// when the step is taken. Anywhere else it stays where it was let go.
+// straight above a stair step it drops straight down onto it, on top of a block lying there
+// under it. Anywhere else it stays where it was let go.
 void SettleOnStepBelow(platform::World& world, platform::Object& block);
 
 }  // namespace game

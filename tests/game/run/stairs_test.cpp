@@ -129,6 +129,7 @@ struct SettleCase {
   const char* name;
   glm::vec3 above;      // where it is let go, from StepA's landing point
   const char* step;     // the step it comes to rest on, or none
+  bool onLanded;        // on top of the block lying on StepA
   float landedHeight;   // of the block lying on StepA
   float fallingHeight;  // of the block let go
 };
@@ -163,7 +164,7 @@ TEST_P(LastBlock, DropsStraightOntoTheStepBelowOrOntoTheBlockLyingThereElseStays
   game.StepSeconds(0.5);
 
   glm::vec3 rest = letGo;
-  if (c.step == std::string("StepA")) {
+  if (c.onLanded) {
     rest.y = landed->node().position().y + (c.landedHeight + c.fallingHeight) / 2;
   } else if (*c.step) {
     rest.y = game.At(c.step).node().position().y + 1;
@@ -173,11 +174,13 @@ TEST_P(LastBlock, DropsStraightOntoTheStepBelowOrOntoTheBlockLyingThereElseStays
 
 INSTANTIATE_TEST_SUITE_P(
     Stairs, LastBlock,
-    ::testing::Values(SettleCase{"OnAThinBlock", {0, 2, 0}, "StepA", 0.1f, 0.25f},
-                      SettleCase{"OnAThickBlock", {0.3f, 2, 0.2f}, "StepA", 0.25f, 0.1f},
-                      SettleCase{"OnAFreeStep", {0, 2, -10}, "StepC", 0.25f, 0.25f},
-                      SettleCase{"BesideTheStairs", {2.5f, 2, 0}, "", 0.25f, 0.25f},
-                      SettleCase{"BetweenSteps", {0, -0.5f, -2.5f}, "", 0.25f, 0.25f}),
+    ::testing::Values(SettleCase{"OnAThinBlock", {0, 2, 0}, "StepA", true, 0.1f, 0.25f},
+                      SettleCase{"OnAThickBlock", {0.3f, 2, 0.2f}, "StepA", true, 0.25f, 0.1f},
+                      SettleCase{
+                          "BesideTheBlockLyingThere", {1.2f, 2, 0}, "StepA", false, 0.25f, 0.25f},
+                      SettleCase{"OnAFreeStep", {0, 2, -10}, "StepC", false, 0.25f, 0.25f},
+                      SettleCase{"BesideTheStairs", {2.5f, 2, 0}, "", false, 0.25f, 0.25f},
+                      SettleCase{"BetweenSteps", {0, -0.5f, -2.5f}, "", false, 0.25f, 0.25f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Stairs, BothStacksStayWhereTheStairStartLeftThemAndTheBurstsGoOffOverTheMoney) {

@@ -1,6 +1,7 @@
 #include "app/content_loading.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/check_record.h"
 #include "app/classes.h"
@@ -79,12 +80,25 @@ std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::pat
   platform::Problems problems;
   const bool checkedWhenBuilt = CheckedWhenBuilt(folder);
   const std::string fingerprint = checkedWhenBuilt ? std::string() : ContentFingerprint(folder);
+  const std::optional<std::vector<std::string>> recorded =
+      checkedWhenBuilt ? std::nullopt : PassedBefore(folder, fingerprint);
   std::unique_ptr<platform::Content> content;
-  if (checkedWhenBuilt || PassedBefore(folder, fingerprint)) {
+  if (checkedWhenBuilt || recorded) {
     content = platform::Content::Open(folder, problems, platform::Content::SceneParsing::WhenBuilt);
+    // The check's warnings again, as the check said them; opening finds some of them itself.
+    const std::vector<std::string> none;
+    const std::vector<std::string>& warnings = recorded ? *recorded : none;
+    for (const std::string& w : warnings) platform::ReportError(w);
+    std::erase_if(problems, [&](const platform::Problem& p) {
+      return std::find(warnings.begin(), warnings.end(), p.ToString()) != warnings.end();
+    });
   } else {
     content = OpenGameContent(folder, problems);
-    if (problems.empty()) RecordPass(folder, fingerprint);
+    if (!platform::HasErrors(problems)) {
+      std::vector<std::string> warnings;
+      for (const platform::Problem& p : problems) warnings.push_back(p.ToString());
+      RecordPass(folder, fingerprint, warnings);
+    }
   }
   for (const platform::Problem& p : problems) platform::ReportError(p.ToString());
   if (platform::HasErrors(problems)) return nullptr;

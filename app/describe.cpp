@@ -1,10 +1,12 @@
 #include "app/describe.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -12,6 +14,7 @@
 #include "app/classes.h"
 #include "app/quoted_text.h"
 #include "platform/core/component.h"
+#include "platform/core/file_write.h"
 #include "platform/core/registry.h"
 #include "platform/scene/suggest.h"
 
@@ -213,9 +216,14 @@ std::string GeneratedSection(const std::string& guideText) {
 }
 
 bool UpdateGuide(const std::filesystem::path& guide, std::string& why) {
-  std::ifstream in(guide);
+  std::error_code ec;
+  if (std::filesystem::is_directory(guide, ec)) {
+    why = guide.string() + ": a folder, not a guide";
+    return false;
+  }
+  std::ifstream in(guide, std::ios::binary);
   if (!in) {
-    why = guide.string() + ": cannot open the file";
+    why = guide.string() + ": cannot open the file: " + std::generic_category().message(errno);
     return false;
   }
   std::stringstream text;
@@ -227,7 +235,11 @@ bool UpdateGuide(const std::filesystem::path& guide, std::string& why) {
     return false;
   }
   s.replace(s.find(old), old.size(), ReferenceMarkdown());
-  std::ofstream(guide) << s;
+  // Written aside and renamed: a full disk leaves the guide as it was, not cut short.
+  if (const std::string failed = platform::WriteFileWhole(guide, s); !failed.empty()) {
+    why = guide.string() + ": " + failed;
+    return false;
+  }
   return true;
 }
 

@@ -1,9 +1,8 @@
 #include "app/dump.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/core/file_write.h"
 #include "platform/core/registry.h"
 
 namespace courier {
@@ -42,10 +41,9 @@ std::string DumpState(platform::World& world, platform::Store& store) {
 
 bool WriteDump(const std::filesystem::path& file, platform::World& world, platform::Store& store,
                std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out << DumpState(world, store) << '\n';
-  if (!out) {
-    error = file.string() + ": cannot write the dump";
+  if (std::string why = platform::WriteFileWhole(file, DumpState(world, store) + '\n');
+      !why.empty()) {
+    error = file.string() + ": cannot write the dump: " + why;
     return false;
   }
   return true;

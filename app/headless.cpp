@@ -32,6 +32,18 @@ bool WouldWaitForever(Runtime& rt, const InputScript& script, const Autoplay* au
   return rt.world().scheduler().pendingCount() == 0 && !rt.input().primaryHeld();
 }
 
+// --frames, else --seconds, else the script's end; else the cap, or the script's last event
+// when that comes later.
+int64_t FrameLimit(const HeadlessOptions& options, const InputScript& script) {
+  if (options.frames) return *options.frames;
+  const auto frames = [&](double seconds) {
+    return std::max<int64_t>(1, std::llround(seconds * options.fps));
+  };
+  if (options.seconds) return frames(*options.seconds);
+  if (script.endTime()) return frames(*script.endTime());
+  return std::max(frames(kLongestRunSeconds), frames(script.lastTime()) + 1);
+}
+
 }  // namespace
 
 bool LoadInputScript(const HeadlessOptions& options, InputScript& script) {
@@ -42,8 +54,35 @@ bool LoadInputScript(const HeadlessOptions& options, InputScript& script) {
   return false;
 }
 
-std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstScene,
-                                   int& exitStatus) {
+namespace {
+
+// A recording replays to the same state only from the store it started from: an empty store
+// takes its keys; one that holds anything else is refused rather than written over.
+bool StartStoreAsRecorded(const HeadlessOptions& options, const InputScript& script,
+                          platform::Store& store) {
+  if (!script.store()) return true;
+  const InputScript::StoreKeys now = store.All();
+  if (now == *script.store()) return true;
+  if (!now.empty()) {
+    platform::ReportErrorF(
+        "%s: the recording starts from a store of %zu keys, and %s holds other keys or values; "
+        "replay it with --store on a new file",
+        options.input.string().c_str(), script.store()->size(), options.store.string().c_str());
+    return false;
+  }
+  try {
+    for (const auto& [key, value] : *script.store()) store.SetInt(key, value);
+  } catch (const platform::StoreError& e) {
+    platform::ReportError(e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, const InputScript& script,
+                                   int& firstScene, int& exitStatus) {
   if (!StoreFileKnown(options.store)) {
     exitStatus = 1;
     return nullptr;
@@ -62,7 +101,7 @@ std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstSce
   RuntimeOptions ro;
   ro.storeFile = options.store;
   ro.storeIsDefault = IsDefaultStoreFile(options.store);
-  ro.seed = options.seed;
+  ro.seed = options.seed ? options.seed : script.seed();
   std::unique_ptr<Runtime> rt = Runtime::Create(ro, error, notice);
   if (!rt) {
     platform::ReportError(error);
@@ -70,6 +109,10 @@ std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstSce
     return nullptr;
   }
   if (!notice.empty()) platform::ReportError(notice);
+  if (!StartStoreAsRecorded(options, script, rt->store())) {
+    exitStatus = 1;
+    return nullptr;
+  }
   rt->UseContent(std::move(content));
   return rt;
 }
@@ -78,7 +121,7 @@ int RunHeadless(const HeadlessOptions& options) {
   InputScript script;
   if (!LoadInputScript(options, script)) return 1;
   int first = 0, status = 0;
-  std::unique_ptr<Runtime> rt = StartGame(options, first, status);
+  std::unique_ptr<Runtime> rt = StartGame(options, script, first, status);
   if (!rt) return status;
   std::string error;
   platform::World& world = rt->world();
@@ -110,11 +153,8 @@ int RunHeadless(const HeadlessOptions& options) {
   }
 
   world.LoadSceneNow(first);
-  const int64_t limit = options.frames ? *options.frames
-                        : options.seconds
-                            ? std::max<int64_t>(1, std::llround(*options.seconds * options.fps))
-                            : static_cast<int64_t>(kLongestRunSeconds * options.fps);
-  const bool untilIdle = !options.frames && !options.seconds;
+  const int64_t limit = FrameLimit(options, script);
+  const bool untilIdle = !options.frames && !options.seconds && !script.endTime();
   OutcomeWatch outcome(world);
   try {
     for (; frame < limit; ++frame) {

@@ -34,9 +34,10 @@ bool LoadInputScript(const HeadlessOptions& options, InputScript& script);
 // store error).
 int RunHeadless(const HeadlessOptions& options);
 
-// What both ways of playing do first: check the content, resolve the first scene and open the
-// store. Null with `exitStatus` set (and the reason reported) when the game cannot start.
-std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, int& firstScene,
-                                   int& exitStatus);
+// What both ways of playing do first: check the content, resolve the first scene, open the
+// store and start it as `script` says, if it says (a recording's seed and starting store). Null
+// with `exitStatus` set (and the reason reported) when the game cannot start.
+std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, const InputScript& script,
+                                   int& firstScene, int& exitStatus);
 
 }  // namespace courier

@@ -1,7 +1,9 @@
 #include "app/input_recorder.h"
 
 #include <cstdio>
-#include <fstream>
+
+#include "app/input_script.h"
+#include "platform/core/errors.h"
 
 namespace courier {
 
@@ -35,18 +37,43 @@ void InputRecorder::Record(double elapsed, const platform::PlayerAction& action)
       }
       break;
   }
-  text_ += line + '\n';
+  Add(line + '\n');
 }
 
-bool InputRecorder::Save(const std::filesystem::path& file, std::string& error) const {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text_;
-  out.close();
-  if (!out) {
-    error = file.string() + ": cannot write the recorded input";
-    return false;
+std::string InputRecorder::Open(const std::filesystem::path& file) {
+  file_ = file;
+  std::string why = out_.Open(file);
+  if (why.empty()) why = out_.Write(text_);
+  return why.empty() ? why : file.string() + ": cannot write the recording: " + why;
+}
+
+bool InputRecorder::Begin(uint64_t seed,
+                          const std::vector<std::pair<std::string, int32_t>>& store) {
+  Add("seed " + std::to_string(seed) + "\n");
+  Add(InputScript::StoreLine(store));
+  return failed_.empty();
+}
+
+void InputRecorder::Add(const std::string& line) {
+  text_ += line;
+  if (!out_.open() || !failed_.empty()) return;
+  if (std::string why = out_.Write(line); !why.empty()) {
+    // Said at once, while the player can still stop; the game plays on.
+    failed_ = file_.string() + ": cannot write the recording: " + why;
+    platform::ReportError(failed_);
   }
-  return true;
+}
+
+bool InputRecorder::Finish() {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.9f", lastTime_);
+  Add(std::string(time) + " end\n");
+  if (!failed_.empty() || !out_.open()) return failed_.empty();
+  if (std::string why = out_.Commit(); !why.empty()) {
+    failed_ = file_.string() + ": cannot write the recording: " + why;
+    platform::ReportError(failed_);
+  }
+  return failed_.empty();
 }
 
 }  // namespace courier

@@ -1,5 +1,7 @@
 #include "app/runtime.h"
 
+#include <random>
+
 #include "app/classes.h"
 #include "app/install_layout.h"
 
@@ -28,7 +30,13 @@ Runtime::Runtime(std::unique_ptr<platform::Store> store, const RuntimeOptions& o
   hooks_.push_back(world_.Provide<platform::AudioDevice>(&audio_));
   hooks_.push_back(world_.Provide<platform::Screen>(&screen_));
   hooks_.push_back(world_.Provide<platform::AppInfo>(&app_));
-  if (options.seed) world_.random().Seed(*options.seed);
+  if (options.seed) {
+    seed_ = *options.seed;
+  } else {
+    std::random_device device;
+    seed_ = (static_cast<uint64_t>(device()) << 32) | device();
+  }
+  world_.random().Seed(seed_);
   // First of the input stage: presses count in one frame only.
   hooks_.push_back(world_.AddSystem(platform::Stage::Input, [this](platform::World&) {
     input_.BeginFrame();

@@ -22,8 +22,8 @@ namespace courier {
 
 struct RuntimeOptions {
   std::filesystem::path storeFile;
-  bool storeIsDefault = false;  // see IsDefaultStoreFile
-  std::optional<uint64_t> seed;
+  bool storeIsDefault = false;   // see IsDefaultStoreFile
+  std::optional<uint64_t> seed;  // drawn at random when absent
   int screenWidth = 540;
   int screenHeight = 960;
 };
@@ -56,6 +56,8 @@ class Runtime {
   // the previous frame are forgotten.
   void QueuePress(std::function<void(platform::Input&)> press);
 
+  // The random generator's seed, given or drawn: what a replay needs to draw the same.
+  [[nodiscard]] uint64_t seed() const { return seed_; }
   platform::World& world() { return world_; }
   platform::Store& store() { return *store_; }
   platform::Input& input() { return input_; }
@@ -67,6 +69,7 @@ class Runtime {
   explicit Runtime(std::unique_ptr<platform::Store> store, const RuntimeOptions& options);
 
   platform::World world_;
+  uint64_t seed_ = 0;
   std::unique_ptr<platform::Store> store_;
   platform::PhysicsSystem physics_{world_};
   platform::Tweens tweens_{world_};

@@ -12,10 +12,12 @@ platform::Hook AttachWindowInput(Runtime& rt, InputScript& script, InputRecorder
   };
   auto clock = std::make_shared<Clock>();
   // Added before the window's own input stage, so the time is set when its actions are told.
-  platform::Hook replaying =
-      rt.world().AddSystem(platform::Stage::Input, [&rt, &script, step, clock](platform::World& w) {
+  platform::Hook replaying = rt.world().AddSystem(
+      platform::Stage::Input, [&rt, &script, recorder, step, clock](platform::World& w) {
         clock->now = static_cast<double>(clock->steps++) * step;
         script.Apply(w, rt.input(), clock->now);
+        // The run has reached the end of this step once it is drawn.
+        if (recorder) recorder->Tick(static_cast<double>(clock->steps) * step);
       });
   wo.fixedStep = step;
   if (recorder) {

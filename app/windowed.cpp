@@ -56,9 +56,20 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
   g->flags = flags;
   status = 1;
   if (!LoadInputScript(g->options, g->script)) return nullptr;
+  // Before anything is played, so that a recording that cannot be kept is not played for.
+  if (!flags.record.empty()) {
+    if (const std::string why = g->recorder.Open(flags.record); !why.empty()) {
+      platform::ReportError(why);
+      return nullptr;
+    }
+  }
   int first = 0;
-  g->rt = StartGame(g->options, first, status);
+  g->rt = StartGame(g->options, g->script, first, status);
   if (!g->rt) return nullptr;
+  if (!flags.record.empty() && !g->recorder.Begin(g->rt->seed(), g->rt->store().All())) {
+    status = 1;
+    return nullptr;
+  }
 
   Runtime& rt = *g->rt;
   if (flags.fixedStep) {
@@ -96,11 +107,7 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
 
 // What was played is kept even when the game stopped on an error.
 int Finish(WindowedGame& g, int result) {
-  std::string error;
-  if (!g.flags.record.empty() && !g.recorder.Save(g.flags.record, error)) {
-    platform::ReportError(error);
-    return 1;
-  }
+  if (!g.flags.record.empty() && !g.recorder.Finish()) return 1;
   return result;
 }
 

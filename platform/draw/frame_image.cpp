@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/errors.h"
+#include "platform/core/file_write.h"
 
 namespace platform {
 
@@ -20,9 +21,18 @@ bool WritePng(const std::filesystem::path& file, const FrameImage& image) {
   }
   // Fast compression: frames are saved while the game runs.
   stbi_write_png_compression_level = 2;
-  if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                      image.width * 4)) {
-    ReportErrorF("png: cannot write %s", file.string().c_str());
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4)) {
+    ReportErrorF("png: cannot encode %s", file.string().c_str());
+    return false;
+  }
+  if (const std::string why = WriteFileWhole(file, png); !why.empty()) {
+    ReportError("png: " + file.string() + ": " + why);
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
+#include "platform/core/file_write.h"
 
 namespace platform {
 namespace {
@@ -47,18 +48,10 @@ bool SaveMuted(const std::filesystem::path& file, bool muted) {
   j["muted"] = muted;
   std::error_code error;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  if (!error) {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << j.dump(2) << '\n';
-    out.flush();
-    if (!out) error = std::make_error_code(std::errc::io_error);
-  }
-  if (!error) std::filesystem::rename(temporary, file, error);
-  if (error) {
-    ReportErrorF("settings: cannot save the mute switch in %s: %s", file.string().c_str(),
-                 error.message().c_str());
+  const std::string why = error ? "cannot create its folder: " + error.message()
+                                : WriteFileWhole(file, j.dump(2) + '\n');
+  if (!why.empty()) {
+    ReportError("settings: cannot save the mute switch in " + file.string() + ": " + why);
     return false;
   }
   return true;

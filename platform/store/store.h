@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// What a key may be: 1 to 255 characters (UTF-8), none of them a control character. Empty when
+// `key` is one, else why not ("an empty key", "a key of 300 characters; at most 255").
+[[nodiscard]] std::string StoreKeyProblem(std::string_view key);
+
 // The persistent store: 32-bit integers under string keys. A write that has returned is durable
 // against a crash of the process.
 class Store {

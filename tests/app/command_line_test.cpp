@@ -162,6 +162,30 @@ TEST(CommandLine, WithoutADisplayTheWindowSaysSoAndFails) {
   EXPECT_NE(r.out.find("no display; use --headless"), std::string::npos) << r.out;
 }
 
+// Found before anything is played (here before the display is even looked for), with the
+// system's reason, and before a store is made.
+TEST(CommandLine, ARecordingThatCannotBeWrittenIsRefusedBeforeTheFirstFrame) {
+  const courier::testing::TempDir folder;
+  const auto store = folder.path() / "never.db";
+  const struct {
+    std::string path;
+    std::string reason;
+  } kCases[] = {
+      {(folder.path() / "missing" / "rec.txt").string(), "No such file or directory"},
+      {folder.path().string(), "it is a folder"},
+      {"/dev/full", "No space left on device"},
+  };
+  for (const auto& c : kCases) {
+    const Result r = Courier("--record " + c.path + " --store " + store.string(), Streams::Both,
+                             "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 1) << c.path << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.path + ": cannot write the recording: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.reason), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("no display"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(store)) << c.path;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -293,6 +317,43 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"--scene 3 --autoplay --seconds 5", R"(scene 3 "3": not finished after 5 s)",
                     0},
         OutcomeCase{"--scene 3 --frames 90", R"(scene 3 "3": not finished after 1.5 s)", 0}));
+
+// A script runs to its last event, past the 600 s cap if it must, and a recording's end is
+// where the run stops.
+TEST(Headless, AScriptRunsToItsLastEventAndStopsAtItsEnd) {
+  const auto late = Temp("late.txt");
+  std::ofstream(late) << "0 down\n650 press2\n";  // the crash freezes the game long before
+  const auto dump = Temp("late.json");
+  Result r = Courier("--headless --scene 2 --fps 10 --input " + late.string() + " --store " +
+                     Temp("late.db").string() + " --dump " + dump.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(ReadFile(dump).find("\"timeScale\": 1.0"), std::string::npos)
+      << "the press at 650 s restarted the failed level";
+
+  const auto ended = Temp("ended.txt");
+  std::ofstream(ended) << "0 down\n1.5 up\n4 end\n";
+  r = Courier("--headless --scene 3 --input " + ended.string() + " --store " +
+              Temp("ended.db").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("scene 3 \"3\": not finished after 4 s\n"), std::string::npos) << r.out;
+}
+
+// A recording's starting store goes into a fresh store; one that holds other progress is not
+// written over.
+TEST(Headless, ARecordingsStartingStoreIsNeverWrittenOverOtherProgress) {
+  const auto script = Temp("started.txt");
+  std::ofstream(script) << "seed 3\nstore {\"Cash\": 45}\n0 down\n1 end\n";
+  const std::string fresh = " --store " + Temp("started_fresh.db").string();
+  ASSERT_EQ(Courier("--headless --input " + script.string() + fresh).status, 0);
+  EXPECT_EQ(Courier("store get Cash" + fresh).out, "45\n");
+
+  const std::string played = " --store " + Temp("started_played.db").string();
+  ASSERT_EQ(Courier("store set Cash 900" + played).status, 0);
+  const Result r = Courier("--headless --input " + script.string() + played);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("replay it with --store on a new file"), std::string::npos) << r.out;
+  EXPECT_EQ(Courier("store get Cash" + played).out, "900\n");
+}
 
 // A copy of the shipped content, named `name` in this run's folder, with level 1's text edited.
 std::filesystem::path ContentWithLevel1(const std::string& name,

@@ -120,21 +120,30 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 // What the player does in the window, recorded, replays headless on the same step to the same
 // state: the hold, the crash, the retry click, a secondary press, a key and leaving the window.
+// The recording alone says how the run started (its seed, a store that was not fresh) and when
+// the window closed: the replay is given neither a seed nor a length.
 TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
   RuntimeOptions options;
   options.seed = 7;
-  const auto game = StartOnTheGamesContent(options);
+  const auto game =
+      testing::ThrowawayGame::Create(testing::ThrowawayGame::Content::Shipped, options);
   ASSERT_NE(game, nullptr);
   const std::filesystem::path& dir = game->folder();
   platform::World& world = game->world();
   std::string error;
+  game->runtime().store().SetInt("Cash", 45);
+  game->runtime().store().SetInt("Coins", 120);
+  InputRecorder recorder;
+  const auto script = dir / "recorded.txt";
+  ASSERT_EQ(recorder.Open(script), "");
+  ASSERT_TRUE(recorder.Begin(game->runtime().seed(), game->runtime().store().All()));
+  world.LoadSceneNow(0);
 
   platform::WindowOptions wo;
   wo.settingsFile = dir / "settings.json";
   wo.screenshotDir = dir / "screenshots";
   wo.quitAfterSeconds = 120;  // a safety net only
   InputScript none;
-  InputRecorder recorder;
   const platform::Hook replaying =
       AttachWindowInput(game->runtime(), none, &recorder, 1.0 / 60, wo);
   int64_t steps = 0;
@@ -188,20 +197,19 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
                            " press2\n", " key K\n", " pause\n"}) {
     EXPECT_NE(recorder.text().find(line), std::string::npos) << line << "\n" << recorder.text();
   }
-  const auto script = dir / "recorded.txt";
-  ASSERT_TRUE(recorder.Save(script, error)) << error;
+  ASSERT_TRUE(recorder.Finish());
   const auto windowDump = dir / "window.json";
   ASSERT_TRUE(WriteDump(windowDump, world, game->runtime().store(), error)) << error;
   const auto replayDump = dir / "replay.json";
-  const std::string cmd = std::string(COURIER_BINARY_DIR) + "/bin/courier --headless --seed 7" +
-                          " --frames " + std::to_string(steps) + " --input " + script.string() +
-                          " --store " + (dir / "replay.db").string() + " --dump " +
-                          replayDump.string() + " > /dev/null 2>&1";
+  const std::string cmd = std::string(COURIER_BINARY_DIR) + "/bin/courier --headless" +
+                          " --input " + script.string() + " --store " +
+                          (dir / "replay.db").string() + " --dump " + replayDump.string() +
+                          " > /dev/null 2>&1";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
   // Plain comparison: a mismatch would otherwise print two dumps of many thousand lines.
   EXPECT_TRUE(ReadFile(replayDump) == ReadFile(windowDump))
-      << "the replay ends elsewhere; script:\n"
+      << "the replay ends elsewhere after " << steps << " steps; script:\n"
       << recorder.text();
 }
 

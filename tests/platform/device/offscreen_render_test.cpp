@@ -226,7 +226,7 @@ const UnwritableShot kUnwritableShots[] = {
        return root;
      },
      [](const std::filesystem::path& folder) {
-       return "png: cannot write " + (folder / "shot.png").string();
+       return "png: " + (folder / "shot.png").string() + ": cannot write: it is a folder";
      }},
 };
 

@@ -56,10 +56,10 @@ TEST(MuteSetting, SaveThatCannotBeWrittenIsReportedAndReadsAsSoundOn) {
   const auto file = blocker / "settings.json";
   const ErrorCapture errors;
   EXPECT_FALSE(SaveMuted(file, true));
-  EXPECT_THAT(
-      errors.lines(),
-      ::testing::ElementsAre("settings: cannot save the mute switch in " + file.string() + ": " +
-                             std::make_error_code(std::errc::not_a_directory).message()));
+  EXPECT_THAT(errors.lines(),
+              ::testing::ElementsAre("settings: cannot save the mute switch in " + file.string() +
+                                     ": " + "cannot create its folder: " +
+                                     std::make_error_code(std::errc::not_a_directory).message()));
   EXPECT_FALSE(LoadMuted(file));
 }
 

@@ -1,7 +1,6 @@
 #include "platform/core/file_write.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -50,21 +49,21 @@ void FileWrite::Drop() {
 std::string FileWrite::Open(const fs::path& file) {
   Drop();
   file_ = Resolved(file);
-  struct stat target {};
-  const bool exists = ::stat(file_.c_str(), &target) == 0;
-  if (exists && S_ISDIR(target.st_mode)) return "cannot write: it is a folder";
-  if (exists && !S_ISREG(target.st_mode)) {
+  std::error_code ec;
+  const fs::file_status target = fs::status(file_, ec);
+  const bool exists = fs::exists(target);
+  if (fs::is_directory(target)) return "cannot write: it is a folder";
+  if (exists && !fs::is_regular_file(target)) {
     fd_ = ::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     return fd_ < 0 ? "cannot open: " + Reason(errno) : std::string();
   }
   const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
   const fs::path temporary = TemporaryBeside(file_);
-  const mode_t mode = exists ? (target.st_mode & 07777) : 0666;  // 0666 less the umask
-  fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // less umask
   if (fd_ < 0) return "cannot create a file in " + folder.string() + ": " + Reason(errno);
   temporary_ = temporary;
   // The umask applies to a new file only; a replaced one keeps its permissions.
-  if (exists) (void)::fchmod(fd_, mode);
+  if (exists) fs::permissions(temporary, target.permissions(), fs::perm_options::replace, ec);
   return {};
 }
 

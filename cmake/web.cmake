@@ -32,17 +32,32 @@ add_link_options(-fwasm-exceptions)
 # toolchain's clang calls deprecated at each co_await.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-# The font the page draws its text with, packaged from the machine's fonts-dejavu-core.
-find_file(COURIER_WEB_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
+# No build folder in the output: two clones in different folders build the same site.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                    -ffile-prefix-map=${COURIER_WEB_SYSROOT}/=sysroot/)
+
+# The font the page draws its text with, from the machine's fonts-dejavu-core, cut to the
+# Latin letters, punctuation, currency signs and arrows (a tenth of the whole font's download).
+find_file(COURIER_WEB_FONT_SOURCE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(COURIER_PYFTSUBSET pyftsubset REQUIRED)
+set(COURIER_WEB_FONT ${CMAKE_BINARY_DIR}/web-font/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${COURIER_WEB_FONT} DEPENDS ${COURIER_WEB_FONT_SOURCE}
+  COMMAND ${COURIER_PYFTSUBSET} ${COURIER_WEB_FONT_SOURCE}
+          --unicodes=U+0020-017F,U+2000-206F,U+20A0-20CF,U+2190-2199,U+2212,U+2713,U+2717
+          --layout-features=kern --no-hinting --output-file=${COURIER_WEB_FONT}
+  COMMENT "Cutting the page's font to the letters the game can show")
+add_custom_target(courier_web_font DEPENDS ${COURIER_WEB_FONT})
+find_program(COURIER_PYTHON python3 REQUIRED)
 
 # With a native courier program here, the build checks the content it packages and the page
 # starts without checking it again (in the browser the check costs about half the first frame).
 set(COURIER_WEB_CHECKER "" CACHE FILEPATH "a native courier that checks the content the page packages")
 
 # courier_web_site(TARGET): TARGET becomes site/courier.js with its .wasm and its .data (the
-# content and the font, where an installed game has them beside bin/courier), and the page
-# web/index.html becomes site/index.html.
+# content and the font, where an installed game has them beside bin/courier); then
+# tools/web/site.py adds the page, its manifest, icons and service worker, and a .br and a .gz
+# of each file a server compresses.
 function(courier_web_site target)
   set(site ${CMAKE_BINARY_DIR}/site)
   set(page ${PROJECT_SOURCE_DIR}/web)
@@ -60,11 +75,17 @@ function(courier_web_site target)
   # them from a file, one a line, which keeps their "$" away from CMake, Ninja and the shell.
   file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.txt "$autoResumeAudioContext\n$dynCall\n")
   file(GLOB_RECURSE content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/storage.js ${content})
-  add_custom_command(OUTPUT ${site}/index.html DEPENDS ${page}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${page}/index.html ${site}/index.html)
-  add_custom_target(${target}_page DEPENDS ${site}/index.html)
-  add_dependencies(${target} ${target}_page)
+  set(finish ${PROJECT_SOURCE_DIR}/tools/web/site.py)
+  set(icon ${PROJECT_SOURCE_DIR}/dist/courier.svg)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/storage.js ${content}
+    ${COURIER_WEB_FONT})
+  add_dependencies(${target} courier_web_font)
+  # The site is whole once its service worker, written last but for the compressed copies, is.
+  add_custom_command(OUTPUT ${site}/sw.js
+    DEPENDS ${target} ${page}/index.html ${page}/sw.js ${page}/manifest.webmanifest ${finish} ${icon}
+    COMMAND ${COURIER_PYTHON} ${finish} ${site} ${page} ${icon}
+    COMMENT "Finishing the site: page, manifest, icons, service worker, compressed copies")
+  add_custom_target(${target}_site ALL DEPENDS ${site}/sw.js)
   if(COURIER_WEB_CHECKER)
     set(stamp ${CMAKE_BINARY_DIR}/content-checked.stamp)
     add_custom_command(OUTPUT ${stamp} DEPENDS ${content} ${COURIER_WEB_CHECKER}

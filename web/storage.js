@@ -24,6 +24,20 @@
   }
 
   Module['courierStoreWritten'] = save;
+  // The damaged stores the game moved aside ("store.db.corrupt-<time>"), oldest first, as
+  // {name, bytes}, for the page to offer the player.
+  Module['courierKeptAside'] = function () {
+    var found = [];
+    (function walk(dir) {
+      FS.readdir(dir).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = dir + '/' + name;
+        if (FS.isDir(FS.stat(path).mode)) return walk(path);
+        if (/\.corrupt-/.test(name)) found.push({name: name, bytes: FS.readFile(path)});
+      });
+    })(home);
+    return found.sort(function (a, b) { return a.name < b.name ? -1 : 1; });
+  };
   if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {

@@ -14,13 +14,14 @@ const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, has
 // The game's first load compiles the .wasm with software GL, so every wait is generous.
 const loadTimeoutMs = 120000;
 
-async function serve() {
-  for (const f of ['index.html', 'courier.js', 'courier.wasm', 'courier.data']) {
-    if (!fs.existsSync(path.join(site, f))) {
-      throw new Error(`${site}: ${f} is missing; run ./run web`);
+// Serves `folder` (the built site unless given) with tools/web/serve.py.
+async function serve(folder = site) {
+  for (const f of ['index.html', 'courier.js', 'courier.wasm', 'courier.data', 'sw.js']) {
+    if (!fs.existsSync(path.join(folder, f))) {
+      throw new Error(`${folder}: ${f} is missing; run ./run web`);
     }
   }
-  const server = spawn('python3', [path.join(repo, 'tools/web/serve.py'), site, '--quiet'], {
+  const server = spawn('python3', [path.join(repo, 'tools/web/serve.py'), folder, '--quiet'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const address = await new Promise((resolve, reject) => {
@@ -35,13 +36,29 @@ async function serve() {
   return { address, close: () => server.kill() };
 }
 
+// Software WebGL 2, since the test machines have no GPU; /tmp instead of /dev/shm, which
+// containers keep small.
+const browserArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage'];
+
 function launch() {
-  return chromium.launch({
+  return chromium.launch({ executablePath: browserPath, args: browserArgs });
+}
+
+// A browser profile of its own in a fresh folder, as a phone's browser keeps one (a private
+// context cannot install the game); its context is a phone's. Closing it removes the folder.
+async function launchProfile() {
+  const folder = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'courier-profile-'));
+  const context = await chromium.launchPersistentContext(folder, {
     executablePath: browserPath,
-    // Software WebGL 2, since the test machines have no GPU; /tmp instead of /dev/shm, which
-    // containers keep small.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-dev-shm-usage'],
+    args: browserArgs,
+    ...phone,
   });
+  const close = context.close.bind(context);
+  context.close = async () => {
+    await close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  };
+  return context;
 }
 
 // Faults the page reports: uncaught exceptions and every error line on the console (the game's
@@ -142,6 +159,7 @@ module.exports = {
   site,
   serve,
   launch,
+  launchProfile,
   forTests,
   open,
   waitRunning,

@@ -113,6 +113,7 @@ std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, const InputSc
     exitStatus = 1;
     return nullptr;
   }
+  if (!options.log) rt->world().log().SetSink([](std::string_view) {});
   rt->UseContent(std::move(content));
   return rt;
 }
@@ -170,8 +171,8 @@ int RunHeadless(const HeadlessOptions& options) {
     platform::ReportError(e.what());
     return 1;
   }
+  if (!options.quiet) std::printf("%s\n", outcome.Line(static_cast<double>(frame) * step).c_str());
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", outcome.Line(static_cast<double>(frame) * step).c_str());
   if (!options.dump.empty() && !WriteDump(options.dump, world, rt->store(), error)) {
     platform::ReportError(error);
     return 1;

@@ -20,7 +20,9 @@ struct HeadlessOptions {
   std::filesystem::path render;
   int frameEvery = 1;
   std::filesystem::path dump;
-  bool logTime = false;
+  bool logTime = false;  // implies log
+  bool log = false;      // the debug log's lines on standard output; else they are dropped
+  bool quiet = false;    // no closing line on the result
 };
 
 class Runtime;
@@ -30,8 +32,8 @@ class InputScript;
 // store behind. False with every fault reported.
 bool LoadInputScript(const HeadlessOptions& options, InputScript& script);
 
-// Runs the game on a fixed step with no window; returns the exit status (0 done, 1 content or
-// store error).
+// Runs the game on a fixed step with no window; ends with one line on the result on standard
+// output (unless quiet). Returns the exit status (0 done, 1 content or store error).
 int RunHeadless(const HeadlessOptions& options);
 
 // What both ways of playing do first: check the content, resolve the first scene, open the

@@ -12,7 +12,7 @@
 
 namespace courier {
 
-int RunCheck(const std::filesystem::path& path) {
+int RunCheck(const std::filesystem::path& path, bool quiet) {
   platform::Problems problems;
   std::unique_ptr<platform::Content> content;
   if (std::filesystem::is_directory(path)) {
@@ -38,9 +38,9 @@ int RunCheck(const std::filesystem::path& path) {
                  static_cast<long>(problems.size()), errors, static_cast<long>(warnings));
     return 1;
   }
-  std::fprintf(stderr, "%s: ok, %d numbered scene(s)%s\n", path.string().c_str(),
-               content->sceneCount(),
-               warnings ? (", " + std::to_string(warnings) + " warning(s)").c_str() : "");
+  if (quiet) return 0;
+  std::printf("%s: ok, %d numbered scene(s)%s\n", path.string().c_str(), content->sceneCount(),
+              warnings ? (", " + std::to_string(warnings) + " warning(s)").c_str() : "");
   return 0;
 }
 

@@ -1,8 +1,11 @@
 #include "app/windowed.h"
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -20,6 +23,7 @@
 #include "app/window_input.h"
 #include "platform/core/errors.h"
 #include "platform/device/run_windowed.h"
+#include "platform/device/window_start.h"
 #include "platform/store/sqlite_store.h"
 
 namespace courier {
@@ -179,21 +183,73 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* courier_dump() {
 }
 #endif
 
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// Keeps every reported line while it lives, passing each on as before, so that a game started
+// from a menu can show them.
+class KeptReport {
+ public:
+  KeptReport() {
+    previous_ = platform::SetErrorSink([this](std::string_view line) {
+      lines_.emplace_back(line);
+      if (previous_) {
+        previous_(line);
+      } else {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+      }
+    });
+  }
+  ~KeptReport() { platform::SetErrorSink(previous_); }
+  KeptReport(const KeptReport&) = delete;
+  KeptReport& operator=(const KeptReport&) = delete;
+
+  // The last lines, which say why it stopped.
+  [[nodiscard]] std::string Last(size_t most) const {
+    std::string text;
+    for (size_t i = lines_.size() > most ? lines_.size() - most : 0; i < lines_.size(); ++i) {
+      text += lines_[i] + "\n";
+    }
+    return text;
+  }
+  [[nodiscard]] bool empty() const { return lines_.empty(); }
+
+ private:
+  platform::ErrorSink previous_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace
+#endif
+
 int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
   int status = 0;
+#ifdef __EMSCRIPTEN__
   std::unique_ptr<WindowedGame> g = SetUp(options, flags, status);
   if (!g) return status;
-#ifdef __EMSCRIPTEN__
   return RunInBrowser(std::move(g));
 #else
-  int result = 0;
-  try {
-    result = platform::RunWindowed(g->rt->world(), g->wo);
-  } catch (const platform::StoreError& e) {
-    platform::ReportError(e.what());
-    result = 1;
+  // Nothing is made for a window (store, caches, sound) before a display is known.
+  std::string why;
+  if (!platform::DisplayFound(why)) {
+    platform::ReportError(why);
+    return 1;
   }
-  return Finish(*g, result);
+  KeptReport report;
+  std::unique_ptr<WindowedGame> g = SetUp(options, flags, status);
+  if (g) {
+    try {
+      status = platform::RunWindowed(g->rt->world(), g->wo);
+    } catch (const platform::StoreError& e) {
+      platform::ReportError(e.what());
+      status = 1;
+    }
+    status = Finish(*g, status);
+  }
+  if (status != 0 && !report.empty()) {
+    platform::ShowStartFailure(g ? "Courier stopped" : "Courier cannot start", report.Last(12));
+  }
+  return status;
 #endif
 }
 

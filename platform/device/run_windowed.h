@@ -39,13 +39,14 @@ struct WindowOptions {
 // Input::BeginFrame by its owner, at Stage::Input before the window's step, which is added
 // when RunWindowed starts), then World::Step with the measured frame time clamped to
 // 1/20 s. F11 toggles fullscreen and M toggles mute; both are the window's own keys and do not
-// reach Input. While the window is minimised, out of focus or in the background the World is
-// not stepped, so no time passes; going away releases every held control and asks the game to
-// pause (Input::pauseRequested) in the first frame back. A lost GL context (a device reset, or
-// none current on return from the background) is made again with a fresh renderer. Returns 0
-// when closed, 1 when no window could be opened (reported; "no display; use --headless" when
-// SDL found no display and would draw unseen). The desktop's loop; a browser's page calls the
-// WindowRun's Frame back instead.
+// reach Input, though they are told as key presses (so recordings hold them), and a press of
+// either in the World's own Input (a replayed script) works them as the keyboard does. While the
+// window is minimised, out of focus or in the background the World is not stepped, so no time
+// passes; going away releases every held control and asks the game to pause (Input::pauseRequested)
+// in the first frame back. A lost GL context (a device reset, or none current on return from the
+// background) is made again with a fresh renderer. Returns 0 when closed, 1 when no window could be
+// opened (reported; "no display; use --headless" when SDL found no display and would draw unseen).
+// The desktop's loop; a browser's page calls the WindowRun's Frame back instead.
 #ifndef __EMSCRIPTEN__
 int RunWindowed(World& world, const WindowOptions& options);
 #endif

@@ -134,7 +134,7 @@ struct Session {
           Tell(PlayerAction{.kind = PlayerAction::Secondary});
           break;
         case PointerAction::Key:
-          input->PressKey(a.key);
+          if (!WindowKey(a.key)) input->PressKey(a.key);
           Tell(PlayerAction{.kind = PlayerAction::KeyPress, .key = a.key});
           break;
         case PointerAction::KeyDown:
@@ -156,6 +156,19 @@ struct Session {
       }
     }
     actions.clear();
+    // A script's or a recording's press of the window's own keys acts as the keyboard's does.
+    if (!providedInput) {
+      for (Key key : {Key::F11, Key::M}) {
+        if (input->KeyPressed(key)) WindowKey(key);
+      }
+    }
+  }
+
+  // F11 and M belong to the window and never reach the game; false for any other key.
+  bool WindowKey(Key key) {
+    if (key == Key::F11) ToggleFullscreen();
+    if (key == Key::M) ToggleMute();
+    return key == Key::F11 || key == Key::M;
   }
 
   // A key or a controller button that starts or ends the drive is told as the pointer's hold or
@@ -385,10 +398,7 @@ struct Session {
       actions.push_back({down ? PointerAction::KeyDown : PointerAction::KeyUp, {}, key});
       return;
     }
-    if (!down) return;
-    if (key == Key::F11) return ToggleFullscreen();
-    if (key == Key::M) return ToggleMute();
-    if (!KeyName(key).empty()) actions.push_back({PointerAction::Key, {}, key});
+    if (down && !KeyName(key).empty()) actions.push_back({PointerAction::Key, {}, key});
   }
 };
 

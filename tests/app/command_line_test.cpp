@@ -136,8 +136,8 @@ TEST(CommandLine, BadNumbersAndFlagsOfTheOtherModeAreUsageErrors) {
       {"--headless --seed 18446744073709551616", "--seed: must be a whole number from 0 to"},
       {"--headless --fps 1001", "--fps: must be a positive whole number (at most 1000)"},
       {"--headless --render x --frame-every 0", "--frame-every: must be a positive whole number"},
-      {"--headless --quit-after 1", "excludes --quit-after"},
-      {"--headless --record x.txt", "excludes --record"},
+      {"--headless --quit-after 1", "--quit-after excludes --headless"},
+      {"--headless --record x.txt", "--record excludes --headless"},
       {"--quit-after nan", "--quit-after: must be 0 or a positive number of seconds"},
       {"--quit-after 1 --frames 5", "--frames requires --headless"},
       {"--quit-after 1 --seconds 5", "--seconds requires --headless"},
@@ -155,11 +155,76 @@ TEST(CommandLine, BadNumbersAndFlagsOfTheOtherModeAreUsageErrors) {
   EXPECT_FALSE(std::filesystem::exists(Temp("usage.db"))) << "nothing ran";
 }
 
+// The refusal comes before anything is made for the window: no store, no record of checked
+// content, no line from a library.
 TEST(CommandLine, WithoutADisplayTheWindowSaysSoAndFails) {
-  const Result r = Courier("--quit-after 1 --store " + Temp("no-display.db").string(),
-                           Streams::Both, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  const Result r =
+      Courier("--quit-after 1 --store " + Temp("no-display.db").string(), Streams::Both,
+              "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CACHE_HOME=" +
+                  Temp("no-display-cache").string());
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("no display; use --headless"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out, "no display; use --headless\n");
+  EXPECT_FALSE(std::filesystem::exists(Temp("no-display.db")));
+  EXPECT_FALSE(std::filesystem::exists(Temp("no-display-cache")));
+}
+
+// What a player reads first: every value named as the help's own words with its range, and
+// nothing of the parser's kinds or of the developers' tools.
+TEST(CommandLine, HelpNamesValuesAndRangesAndLeavesTheDevelopersToolsOut) {
+  const Result help = Courier("--help", Streams::StdoutOnly);
+  EXPECT_EQ(help.status, 0);
+  for (const char* said : {"Usage: courier [OPTIONS] [SUBCOMMAND]", "--frames N", "1 to 10^9",
+                           "--fps N", "1 to 1000", "--seed N", "0 to 2^64-1", "--content DIR",
+                           "--scene N|NAME", "--quiet", "--log ", "check", "store"}) {
+    EXPECT_NE(help.out.find(said), std::string::npos) << said << "\n" << help.out;
+  }
+  for (const std::string args : {"--help", "store --help", "check --help", "describe --help"}) {
+    const Result r = Courier(args, Streams::StdoutOnly);
+    for (const char* kind :
+         {"INT", "TEXT", "FLOAT", "UINT", ":DIR", "(1x)", "Needs:", "Excludes:", "--update"}) {
+      EXPECT_EQ(r.out.find(kind), std::string::npos) << args << ": " << kind << "\n" << r.out;
+    }
+  }
+}
+
+// Results on standard output, problems on standard error, for every command; debug lines only
+// with --log; --quiet keeps the results back.
+TEST(CommandLine, ResultsGoToStdoutProblemsToStderr) {
+  const std::string store = " --store " + Temp("streams.db").string();
+  ASSERT_EQ(Courier("store set Cash 7" + store).status, 0);
+  const struct {
+    std::string args;
+    int status;
+    std::string out;  // all of standard output, or a part of it after "~"
+    std::string err;  // a part of standard error; "" when it must be empty
+  } kCases[] = {
+      {"--version", 0, "~courier ", ""},
+      {"check " + std::string(COURIER_SOURCE_DIR) + "/content", 0, "~: ok, ", ""},
+      {"check --quiet " + std::string(COURIER_SOURCE_DIR) + "/content", 0, "", ""},
+      {"check " + kFixtures + "broken_level.json", 1, "", "problem(s)"},
+      {"store get Cash" + store, 0, "7\n", ""},
+      {"store get Coins" + store, 1, "", "no key"},
+      {"--headless --scene 1 --frames 30" + store, 0, "scene 1 \"1\": not finished after 0.5 s\n",
+       ""},
+      {"--headless --quiet --scene 1 --frames 30" + store, 0, "", ""},
+      {"--headless --log --autoplay --scene 1" + store, 0, "~Level Success\n", ""},
+      {"--headless --scene 99" + store, 2, "", "--scene \"99\""},
+  };
+  for (const auto& c : kCases) {
+    const Result out = Courier(c.args, Streams::StdoutOnly);
+    const Result err = Courier(c.args, Streams::StderrOnly);
+    EXPECT_EQ(out.status, c.status) << c.args << "\n" << err.out;
+    if (!c.out.empty() && c.out[0] == '~') {
+      EXPECT_NE(out.out.find(c.out.substr(1)), std::string::npos) << c.args << "\n" << out.out;
+    } else {
+      EXPECT_EQ(out.out, c.out) << c.args;
+    }
+    if (c.err.empty()) {
+      EXPECT_EQ(err.out, "") << c.args;
+    } else {
+      EXPECT_NE(err.out.find(c.err), std::string::npos) << c.args << "\n" << err.out;
+    }
+  }
 }
 
 // Found before anything is played (here before the display is even looked for), with the
@@ -211,7 +276,7 @@ TEST(Headless, InputScriptHoldingThroughTrafficFailsAndFreezes) {
   const auto script = Temp("hold.txt");
   std::ofstream(script) << "# hold from the first frame, never let go\n0 down\n";
   const auto dump = Temp("hold.json");
-  const Result r = Courier("--headless --scene 1 --seconds 60 --input " + script.string() +
+  const Result r = Courier("--headless --log --scene 1 --seconds 60 --input " + script.string() +
                            " --store " + Temp("hold.db").string() + " --dump " + dump.string());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("Level Success"), std::string::npos);

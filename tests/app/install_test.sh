@@ -71,7 +71,7 @@ desktop-file-validate "$prefix/share/applications/courier.desktop" ||
 # The installed game plays from anywhere, with its own content.
 export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config
 cd "$tmp"
-"$prefix/games/courier" --headless --autoplay --scene 1 >"$tmp/out" 2>"$tmp/err" ||
+"$prefix/games/courier" --headless --log --autoplay --scene 1 >"$tmp/out" 2>"$tmp/err" ||
   fail "the installed game does not play level 1: $(cat "$tmp/err")"
 grep -qx "Level Success" "$tmp/out" || fail "autoplay did not finish level 1"
 [ -f "$tmp/data/courier/store.db" ] || fail "the store is not in \$XDG_DATA_HOME/courier"

@@ -37,7 +37,7 @@ cases=(
   "test builds everything||yes|DISPLAY=:9|test -R store|cmake -S . -B build * -DCOURIER_TESTS=ON;cmake --build build -j*[0-9];ctest --output-on-failure -j* -R store||courier*"
   "test clang builds apart with clang||yes|DISPLAY=:9|test clang -R store|cmake -S . -B build-clang * -DCOURIER_TESTS=ON -DCMAKE_CXX_COMPILER=clang++;cmake --build build-clang -j*[0-9];ctest --output-on-failure -j* -R store||cmake -S . -B build *"
   "to play only what playing needs||no|DISPLAY=:9||apt-get install -y -q --no-install-recommends --no-remove cmake * libsdl2-dev * fonts-dejavu-core libgles-dev libegl-dev libgl1-mesa-dri;courier|installing: cmake|apt-get install * libgtest-dev*"
-  "to test the tools as well||no|DISPLAY=:9|test|apt-get install -y -q --no-install-recommends --no-remove cmake * libgl1-mesa-dri libgtest-dev * dpkg-dev file desktop-file-utils appstream lintian librsvg2-bin;ctest *||apt-get install * debootstrap*"
+  "to test the tools as well||no|DISPLAY=:9|test|apt-get install -y -q --no-install-recommends --no-remove cmake * libgl1-mesa-dri libgtest-dev * dpkg-dev file desktop-file-utils appstream lintian librsvg2-bin xfonts-base;ctest *||apt-get install * debootstrap*"
   "JACK 2 is kept||libjack-jackd2-0|DISPLAY=:9||apt-get install * libgl1-mesa-dri libjack-jackd2-dev||"
   "not root: through sudo||no|DISPLAY=:9 STUB_UID=1000||sudo -n true;sudo -n apt-get install -y -q --no-install-recommends --no-remove cmake *;courier||"
   "sudo needs a password: stops and says what to do||no|DISPLAY=:9 STUB_UID=1000 STUB_SUDO=password||sudo -n true|sudo apt-get install --no-remove cmake ninja-build g++*COURIER_NO_INSTALL=1|apt-get*"

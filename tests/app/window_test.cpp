@@ -1,5 +1,11 @@
 // The game in a real window (on a virtual X display), played by synthetic pointer events.
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <fstream>
@@ -19,8 +25,11 @@
 #include "platform/device/run_windowed.h"
 #include "platform/device/synthetic_events.h"
 #include "platform/media/canvas_layout.h"
+#include "platform/media/mute_setting.h"
 #include "platform/media/screen.h"
 #include "platform/store/sqlite_store.h"
+#include "tests/app/display_windows.h"
+#include "tests/common/temp_dir.h"
 #include "tests/common/throwaway_game.h"
 
 namespace courier {
@@ -309,6 +318,64 @@ TEST(Window, EveryInputAPlayerOwns) {
   std::ifstream shot(dir / "screenshots" / "after_reset.png", std::ios::binary | std::ios::ate);
   EXPECT_GT(static_cast<long>(shot.tellg()), 1000)
       << "frames are drawn after the context came back";
+}
+
+// The window's own keys from a script work as the keyboard's do, and the keyboard's are recorded
+// so that a replay works them too: three scripted presses of M mute, the keyboard's fourth
+// unmutes.
+TEST(Window, AScriptPressesTheWindowsOwnKeys) {
+  const auto game = StartOnTheGamesContent();
+  ASSERT_NE(game, nullptr);
+  const std::filesystem::path& dir = game->folder();
+  InputScript script;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(script.Parse("0.1 key M\n0.2 key M\n0.3 key F11\n0.4 key F11\n0.5 key M\n",
+                           "keys.txt", errors));
+  platform::WindowOptions wo;
+  wo.settingsFile = dir / "settings.json";
+  wo.quitAfterSeconds = 120;  // a safety net only
+  InputRecorder recorder;
+  const platform::Hook replaying =
+      AttachWindowInput(game->runtime(), script, &recorder, 1.0 / 60, wo);
+  bool mutedByScript = false;
+  int frames = 0;
+  wo.afterFrame = [&](platform::World&) {
+    if (++frames == 45) {
+      mutedByScript = platform::LoadMuted(wo.settingsFile);
+      platform::PushKey(platform::Key::M);
+    }
+    if (frames == 50) platform::PushQuit();
+  };
+  ASSERT_EQ(platform::RunWindowed(game->world(), wo), 0);
+  EXPECT_TRUE(mutedByScript) << "the script's three presses of M";
+  EXPECT_FALSE(platform::LoadMuted(wo.settingsFile)) << "the keyboard's M after them";
+  EXPECT_NE(recorder.text().find(" key M\n"), std::string::npos) << recorder.text();
+}
+
+// Started from a menu nobody reads standard error: broken content must say why on the screen.
+TEST(Window, AGameThatCannotStartSaysWhyInAMessageBox) {
+  courier::testing::TempDir dir;
+  const std::filesystem::path content = dir.path() / "content";
+  std::filesystem::copy(std::string(COURIER_SOURCE_DIR) + "/content", content,
+                        std::filesystem::copy_options::recursive);
+  courier::testing::WriteBytes(content / "scenes.json", "{");
+  const std::string command =
+      "exec " + std::string(COURIER_BINARY_DIR) + "/bin/courier --content " + content.string() +
+      " --store " + (dir.path() / "store.db").string() + " 2>" + (dir.path() / "err").string();
+  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  bool shown = false;
+  for (int i = 0; i < 200 && !shown; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    shown = courier::testing::DisplayHasWindowTitled("Courier cannot start");
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_TRUE(shown) << "no message box; the game said: "
+                     << courier::testing::ReadBytes(dir.path() / "err");
+  EXPECT_NE(courier::testing::ReadBytes(dir.path() / "err").find("scenes.json"), std::string::npos)
+      << "and standard error says why as well";
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ unshare --mount --propagation private bash -euo pipefail -c '
     fail "cannot install xvfb: $(tail -n 20 "$root/tmp/install.log")"
   exec_line=$(sed -n "s/^Exec=//p" "$root/usr/share/applications/courier.desktop")
   [ -n "$exec_line" ] || fail "the menu entry has no Exec line"
-  as_player "SDL_AUDIODRIVER=dummy xvfb-run -a $exec_line --quit-after 3" >"$root/tmp/out" 2>&1 ||
+  as_player "SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a $exec_line --quit-after 3" >"$root/tmp/out" 2>&1 ||
     fail "the menu entry does not open the window: $(cat "$root/tmp/out")"
   ! grep -q "video:\|no display" "$root/tmp/out" || fail "$(cat "$root/tmp/out")"
   echo "the package installs and plays on a fresh Debian bookworm"

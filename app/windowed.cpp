@@ -53,8 +53,9 @@ struct WindowedGame {
 };
 
 // The game ready for its first frame, or null with `status` set (the reason reported).
+// `displayFound` says whether a display was there to show a window (and a message box) on.
 std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const WindowFlags& flags,
-                                    int& status) {
+                                    int& status, bool& displayFound) {
   auto g = std::make_unique<WindowedGame>();
   g->options = options;
   g->flags = flags;
@@ -67,6 +68,17 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
       return nullptr;
     }
   }
+#ifdef __EMSCRIPTEN__
+  displayFound = true;
+#else
+  // Nothing is made for a window (store, caches, sound) before a display is known.
+  std::string why;
+  displayFound = platform::DisplayFound(why);
+  if (!displayFound) {
+    platform::ReportError(why);
+    return nullptr;
+  }
+#endif
   int first = 0;
   g->rt = StartGame(g->options, g->script, first, status);
   if (!g->rt) return nullptr;
@@ -224,19 +236,14 @@ class KeptReport {
 
 int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
   int status = 0;
+  bool displayFound = false;
 #ifdef __EMSCRIPTEN__
-  std::unique_ptr<WindowedGame> g = SetUp(options, flags, status);
+  std::unique_ptr<WindowedGame> g = SetUp(options, flags, status, displayFound);
   if (!g) return status;
   return RunInBrowser(std::move(g));
 #else
-  // Nothing is made for a window (store, caches, sound) before a display is known.
-  std::string why;
-  if (!platform::DisplayFound(why)) {
-    platform::ReportError(why);
-    return 1;
-  }
   KeptReport report;
-  std::unique_ptr<WindowedGame> g = SetUp(options, flags, status);
+  std::unique_ptr<WindowedGame> g = SetUp(options, flags, status, displayFound);
   if (g) {
     try {
       status = platform::RunWindowed(g->rt->world(), g->wo);
@@ -246,7 +253,7 @@ int RunWindowed(const HeadlessOptions& options, const WindowFlags& flags) {
     }
     status = Finish(*g, status);
   }
-  if (status != 0 && !report.empty()) {
+  if (status != 0 && displayFound && !report.empty()) {
     platform::ShowStartFailure(g ? "Courier stopped" : "Courier cannot start", report.Last(12));
   }
   return status;

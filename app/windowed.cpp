@@ -52,6 +52,29 @@ struct WindowedGame {
 #endif
 };
 
+// Nothing is made for a window (store, caches, sound) before a display is known; false, said,
+// when there is none.
+bool LookForDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  std::string why;
+  if (platform::DisplayFound(why)) return true;
+  platform::ReportError(why);
+  return false;
+#endif
+}
+
+// The mute switch is the window's own setting, kept apart from the game's key table.
+std::filesystem::path SettingsFile() {
+  const UserFolders folders = DefaultUserFolders();
+  AdoptEarlierSettings(folders);
+  const std::filesystem::path file = SettingsFileIn(folders);
+  if (file.empty())
+    platform::ReportError("settings: the mute switch is not kept: " + folders.problem);
+  return file;
+}
+
 // The game ready for its first frame, or null with `status` set (the reason reported).
 // `displayFound` says whether a display was there to show a window (and a message box) on.
 std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const WindowFlags& flags,
@@ -68,17 +91,8 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
       return nullptr;
     }
   }
-#ifdef __EMSCRIPTEN__
-  displayFound = true;
-#else
-  // Nothing is made for a window (store, caches, sound) before a display is known.
-  std::string why;
-  displayFound = platform::DisplayFound(why);
-  if (!displayFound) {
-    platform::ReportError(why);
-    return nullptr;
-  }
-#endif
+  displayFound = LookForDisplay();
+  if (!displayFound) return nullptr;
   int first = 0;
   g->rt = StartGame(g->options, g->script, first, status);
   if (!g->rt) return nullptr;
@@ -101,13 +115,7 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
 
   g->wo.title = rt.app().productName;
   g->wo.quitAfterSeconds = flags.quitAfterSeconds;
-  // The mute switch is the window's own setting, kept apart from the game's key table.
-  const UserFolders folders = DefaultUserFolders();
-  AdoptEarlierSettings(folders);
-  g->wo.settingsFile = SettingsFileIn(folders);
-  if (g->wo.settingsFile.empty()) {
-    platform::ReportError("settings: the mute switch is not kept: " + folders.problem);
-  }
+  g->wo.settingsFile = SettingsFile();
   g->wo.screenshotDir = options.store.parent_path() / "screenshots";
   // Saving a scene or template file restarts the current scene from it within a second.
   g->reload = std::make_unique<HotReload>(rt, g->options.content);

@@ -55,6 +55,15 @@ int RunStoreTool(const std::filesystem::path& storeFile, const std::vector<std::
     std::fprintf(stderr, "usage: courier store list | get KEY | set KEY VALUE [--store FILE]\n");
     return 2;
   }
+  if (verb != "list") {
+    if (const std::string why = platform::StoreKeyProblem(args[1]); !why.empty()) {
+      std::fprintf(stderr,
+                   "courier store %s: %s: %s (keys have 1 to 255 characters, none a control "
+                   "character)\n",
+                   verb.c_str(), Quoted(args[1]).c_str(), why.c_str());
+      return 2;
+    }
+  }
   int32_t value = 0;
   if (verb == "set") {
     const std::string& text = args[2];

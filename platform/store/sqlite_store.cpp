@@ -23,6 +23,10 @@ constexpr const char* kEntriesColumns =
     "(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL CHECK (typeof(value) = 'integer' "
     "AND value BETWEEN -2147483648 AND 2147483647)) WITHOUT ROWID";
 
+// SQLite's application_id of this game's stores ("Cour"), and the version of their layout.
+constexpr int64_t kApplicationId = 0x436f7572;
+constexpr int64_t kLayoutVersion = 1;
+
 // Long enough for a copy of the game that is just quitting to let go of the file, short enough
 // not to stall start-up when one is still running.
 constexpr int kBusyTimeoutMs = 1000;
@@ -165,15 +169,26 @@ void RequireWritable(const fs::path& file, const fs::path& named) {
   throw StoreError(Named(named, problem), false);
 }
 
-// The mark of every SQLite file: what makes a damaged file recognisably a store.
-bool StartsWithSqliteHeader(const fs::path& file) {
-  constexpr std::string_view kHeader{"SQLite format 3\0", 16};
+// What the first bytes of a file say: the mark of every SQLite file, and the application_id
+// that SQLite keeps at byte 68 of it, which it can read out of a damaged file only this way.
+struct Header {
+  bool sqlite = false;
+  int64_t applicationId = 0;
+};
+Header ReadHeader(const fs::path& file) {
+  constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+  Header header;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char start[16];
+  if (fd < 0) return header;
+  unsigned char start[72];
   const ssize_t n = ::read(fd, start, sizeof start);
   ::close(fd);
-  return n == 16 && std::string_view(start, 16) == kHeader;
+  header.sqlite = n >= 16 && std::string_view(reinterpret_cast<char*>(start), 16) == kMagic;
+  if (header.sqlite && n == 72) {
+    header.applicationId =
+        (int64_t{start[68]} << 24) | (start[69] << 16) | (start[70] << 8) | start[71];
+  }
+  return header;
 }
 
 }  // namespace
@@ -206,13 +221,14 @@ SqliteStore::SqliteStore(fs::path file, Access access) : file_(std::move(file)),
     if (fs::exists(wal, ec)) RequireWritable(wal, file_);
   } else {
     // Made here rather than by SQLite, which retries read-only and so reports the wrong errno.
-    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
       throw StoreError(Named(file_, "cannot create: " + std::generic_category().message(errno)),
                        false);
     }
     ::close(fd);
   }
+  const bool hadLog = fs::exists(fs::symlink_status(WithSuffix(file_, "-wal"), ec));
   try {
     sqlite3* db = nullptr;
     const int rc =
@@ -228,8 +244,17 @@ SqliteStore::SqliteStore(fs::path file, Access access) : file_(std::move(file)),
     Check();
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   } catch (const StoreError& e) {
-    // A file this call created is empty; whatever went wrong lies around it, not in it.
-    if (existed) throw;
+    // A file this call created is empty; whatever went wrong lies around it, not in it, and
+    // the file goes again (a full disk would otherwise leave an empty store behind).
+    db_.reset();
+    if (existed) {
+      // Opening a file in write-ahead mode makes its log; a file left as it was keeps no trace.
+      const fs::path log = WithSuffix(file_, "-wal");
+      if (!hadLog && fs::exists(log, ec) && fs::file_size(log, ec) == 0) ::unlink(log.c_str());
+      throw;
+    }
+    ::unlink(file_.c_str());
+    for (const char* suffix : kSiblingSuffixes) ::unlink(WithSuffix(file_, suffix).c_str());
     throw StoreError(e.what(), false);
   }
 }
@@ -241,9 +266,11 @@ void SqliteStore::Check() {
   // calls (most of their cost) and keeps a second copy of the game from writing over this one.
   // It has to come before the first read, so that the log index lives in this process's memory.
   Exec("PRAGMA locking_mode = EXCLUSIVE", "cannot lock");
-  // Read-only checks come first so that a damaged file is set aside with the bytes it had. The
-  // full check: the quick one misses keys out of order, which hide rows from lookups.
+  // Read-only checks come first so that a damaged file is set aside with the bytes it had.
+  bool fresh = true;
+  CheckOwner(fresh);
   {
+    // The full check: the quick one misses keys out of order, which hide rows from lookups.
     Statement check = Prepare("PRAGMA integrity_check", "cannot read");
     const int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) Fail("cannot read");
@@ -251,31 +278,8 @@ void SqliteStore::Check() {
       for (char& c : first) {
         if (c == '\n') c = ' ';
       }
-      throw StoreError(Named(file_, "integrity check failed: " + first), true);
+      throw StoreError(Named(file_, "integrity check failed: " + first), true, ours_);
     }
-  }
-  bool fresh = true;
-  {
-    Statement schema = Prepare("SELECT type, name, sql FROM sqlite_schema", "cannot read layout");
-    std::string problem;
-    bool hasTable = false;
-    int rc;
-    while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
-      fresh = false;
-      const std::string type = Text(schema.get(), 0);
-      const std::string name = Text(schema.get(), 1);
-      if (type == "table" && name == "entries") {
-        hasTable = true;
-        if (Text(schema.get(), 2) != std::string("CREATE TABLE entries") + kEntriesColumns) {
-          problem = "table 'entries' has a different layout";
-        }
-      } else if (problem.empty()) {
-        problem = "holds " + type + " '" + name + "' besides table 'entries'";
-      }
-    }
-    if (rc != SQLITE_DONE) Fail("cannot read layout");
-    if (!fresh && !hasTable) problem = "not a store: it has no table 'entries'";
-    if (!problem.empty()) throw StoreError(Named(file_, problem), true);
   }
   if (sqlite3_db_readonly(db_.get(), "main") == 1) {
     throw StoreError(Named(file_, "cannot write: the file is read-only"), false);
@@ -293,12 +297,68 @@ void SqliteStore::Check() {
     Exec((std::string("CREATE TABLE IF NOT EXISTS entries") + kEntriesColumns).c_str(),
          "cannot create table");
   }
+  if (access_ == Access::ReadWrite) Mark();
   get_ = Prepare("SELECT value FROM entries WHERE key = ?1", "cannot prepare");
   set_ = Prepare(
       "INSERT INTO entries (key, value) VALUES (?1, ?2) "
       "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
       "cannot prepare");
   all_ = Prepare("SELECT key, value FROM entries ORDER BY key", "cannot prepare");
+}
+
+int64_t SqliteStore::ReadInteger(const char* sql) {
+  Statement statement = Prepare(sql, "cannot read");
+  if (sqlite3_step(statement.get()) != SQLITE_ROW) Fail("cannot read");
+  return sqlite3_column_int64(statement.get(), 0);
+}
+
+void SqliteStore::CheckOwner(bool& fresh) {
+  const int64_t id = ReadInteger("PRAGMA application_id");
+  ours_ = id == kApplicationId;
+  if (id != 0 && !ours_) {
+    char text[64];
+    std::snprintf(text, sizeof text, "another program's database (application_id 0x%08llx)",
+                  static_cast<unsigned long long>(id) & 0xffffffffULL);
+    throw StoreError(Named(file_, text), true, false);
+  }
+  if (const int64_t version = ours_ ? ReadInteger("PRAGMA user_version") : 0;
+      version > kLayoutVersion) {
+    throw StoreError(
+        Named(file_, "made by a newer version of the game (layout " + std::to_string(version) +
+                         "; this one reads up to " + std::to_string(kLayoutVersion) + ")"),
+        false);
+  }
+  Statement schema = Prepare("SELECT type, name, sql FROM sqlite_schema", "cannot read layout");
+  std::string problem;
+  bool hasTable = false;
+  int rc;
+  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    fresh = false;
+    const std::string type = Text(schema.get(), 0);
+    const std::string name = Text(schema.get(), 1);
+    if (type == "table" && name == "entries") {
+      hasTable = true;
+      if (Text(schema.get(), 2) != std::string("CREATE TABLE entries") + kEntriesColumns) {
+        problem = "table 'entries' has a different layout";
+      }
+    } else if (problem.empty()) {
+      problem = "holds " + type + " '" + name + "' besides table 'entries'";
+    }
+  }
+  if (rc != SQLITE_DONE) Fail("cannot read layout");
+  if (!fresh && !hasTable) problem = "not a store: it has no table 'entries'";
+  if (!problem.empty()) throw StoreError(Named(file_, problem), true, ours_);
+  // Empty, or the exact layout of an earlier build's store, which was not marked yet.
+  ours_ = true;
+}
+
+void SqliteStore::Mark() {
+  if (ReadInteger("PRAGMA application_id") != kApplicationId) {
+    Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str(), "cannot mark");
+  }
+  if (ReadInteger("PRAGMA user_version") != kLayoutVersion) {
+    Exec(("PRAGMA user_version = " + std::to_string(kLayoutVersion)).c_str(), "cannot mark");
+  }
 }
 
 SqliteStore::Statement SqliteStore::Prepare(const char* sql, std::string_view doing) {
@@ -328,7 +388,7 @@ void SqliteStore::Fail(std::string_view doing) const {
   } else if (primary == SQLITE_BUSY) {
     problem += " (another program has it open)";
   }
-  throw StoreError(Named(file_, problem), !refused);
+  throw StoreError(Named(file_, problem), !refused, ours_);
 }
 
 void SqliteStore::BindKey(sqlite3_stmt* statement, std::string_view key) {
@@ -388,46 +448,17 @@ std::vector<std::pair<std::string, int32_t>> SqliteStore::All() {
   return entries;
 }
 
-OpenStoreResult OpenStore(const fs::path& file, const OpenStoreOptions& options) {
-  OpenStoreResult result;
+namespace {
+
+// Moves the damaged file aside and starts a fresh store in its place, saying what it did.
+void StartAfresh(const fs::path& file, const std::string& problem, OpenStoreResult& result) {
   std::error_code ec;
-  if (file.has_parent_path() && !options.readOnly) {
-    fs::create_directories(file.parent_path(), ec);
-    if (ec) {
-      result.message = Named(file, "cannot create its folder: " + ec.message());
-      return result;
-    }
-  }
-  const auto access =
-      options.readOnly ? SqliteStore::Access::ReadOnly : SqliteStore::Access::ReadWrite;
-  std::string problem;
-  try {
-    result.store = std::make_unique<SqliteStore>(file, access);
-    return result;
-  } catch (const StoreError& e) {
-    if (!e.damaged()) {
-      result.message = e.what();
-      return result;
-    }
-    problem = e.what();
-  }
-  // Looked at only now: reading the file beforehand would close a descriptor of it, which drops
-  // the locks another store of this process may hold on it. SQLite has written nothing to it.
-  if (!StartsWithSqliteHeader(file) && (options.readOnly || !options.ownPath)) {
-    result.message =
-        Named(file, "not a store (it does not start with the SQLite header); left as it is");
-    return result;
-  }
-  if (options.readOnly) {
-    result.message = problem;
-    return result;
-  }
   if ((ec = SetAside(file, result.setAside))) {
     result.message = problem + "; cannot set it aside: " + ec.message();
     if (!result.setAside.empty()) {
       result.message += " (the file itself is now " + Quoted(result.setAside) + ")";
     }
-    return result;
+    return;
   }
   try {
     result.store = std::make_unique<SqliteStore>(file);
@@ -441,6 +472,53 @@ OpenStoreResult OpenStore(const fs::path& file, const OpenStoreOptions& options)
     result.message = problem + "; moved it to " + Quoted(result.setAside) +
                      " but a fresh store cannot be made either: " + std::string(again);
   }
+}
+
+}  // namespace
+
+OpenStoreResult OpenStore(const fs::path& file, const OpenStoreOptions& options) {
+  OpenStoreResult result;
+  std::error_code ec;
+  if (file.has_parent_path() && !options.readOnly) {
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+      result.message = Named(file, "cannot create its folder: " + ec.message());
+      return result;
+    }
+  }
+  const auto access =
+      options.readOnly ? SqliteStore::Access::ReadOnly : SqliteStore::Access::ReadWrite;
+  std::string problem;
+  bool ours = false;
+  try {
+    result.store = std::make_unique<SqliteStore>(file, access);
+    return result;
+  } catch (const StoreError& e) {
+    if (!e.damaged()) {
+      result.message = e.what();
+      return result;
+    }
+    problem = e.what();
+    ours = e.ours();
+  }
+  // Looked at only now: reading the file beforehand would close a descriptor of it, which drops
+  // the locks another store of this process may hold on it. SQLite has written nothing to it.
+  const Header header = ReadHeader(file);
+  if (!header.sqlite && (options.readOnly || !options.ownPath)) {
+    result.message =
+        Named(file, "not a store (it does not start with the SQLite header); left as it is");
+    return result;
+  }
+  ours |= header.applicationId == kApplicationId;
+  if (!ours && !options.ownPath) {
+    result.message = problem + "; not known as this game's store, so left as it is";
+    return result;
+  }
+  if (options.readOnly) {
+    result.message = problem;
+    return result;
+  }
+  StartAfresh(file, problem, result);
   return result;
 }
 

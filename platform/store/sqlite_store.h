@@ -18,18 +18,24 @@ namespace platform {
 
 // A store file that cannot be used. damaged() separates a file that is there but unusable
 // (garbage, malformed, another layout) from a refusal of the surroundings (file or folder not
-// writable, disk full, database busy): only a damaged file is worth setting aside.
+// writable, disk full, database busy): only a damaged file is worth setting aside. ours() says
+// the damaged file is known to be a store of this game (its application_id, or the layout of
+// an earlier build's store); another program's database is never taken for one.
 class StoreError : public std::runtime_error {
  public:
-  StoreError(const std::string& message, bool damaged)
-      : std::runtime_error(message), damaged_(damaged) {}
+  StoreError(const std::string& message, bool damaged, bool ours = false)
+      : std::runtime_error(message), damaged_(damaged), ours_(ours) {}
   [[nodiscard]] bool damaged() const noexcept { return damaged_; }
+  [[nodiscard]] bool ours() const noexcept { return ours_; }
 
  private:
   bool damaged_;
+  bool ours_;
 };
 
-// The store on one SQLite file: a single table, write-ahead log with synchronous=NORMAL, so a
+// The store on one SQLite file, marked as this game's by SQLite's application_id and its layout's
+// version by user_version (a store of an earlier build, unmarked, is marked when opened): a single
+// table, write-ahead log with synchronous=NORMAL, so a
 // returned write survives the process being killed (not a power cut). One connection with its
 // statements kept prepared; use it from one thread. It holds the file's lock while open, so a
 // second store on the same file is refused as busy. Failing reads or writes throw StoreError.
@@ -62,6 +68,10 @@ class SqliteStore final : public Store {
   using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
   void Check();
+  // Whose file it is, from its application_id and layout; throws for another program's.
+  void CheckOwner(bool& fresh);
+  void Mark();
+  [[nodiscard]] int64_t ReadInteger(const char* sql);
   Statement Prepare(const char* sql, std::string_view doing);
   void Exec(const char* sql, std::string_view doing);
   void BindKey(sqlite3_stmt* statement, std::string_view key);
@@ -70,6 +80,7 @@ class SqliteStore final : public Store {
 
   std::filesystem::path file_;
   Access access_;
+  bool ours_ = false;  // known to be this game's store, so damage in it is set aside
   std::unique_ptr<StoreSnapshot> snapshot_;  // read-only stores read this copy
   std::unique_ptr<sqlite3, CloseDb> db_;
   Statement get_;
@@ -96,8 +107,8 @@ struct OpenStoreOptions {
   bool ownPath = false;
 };
 
-// Opens the store at file, creating missing folders. A damaged store (a file that starts with
-// the SQLite header, or anything at all at an ownPath) is renamed to
+// Opens the store at file, creating missing folders. A damaged store (a file known to be this
+// game's store, or anything at all at an ownPath) is renamed to
 // "<file>.corrupt-<YYYYMMDD-HHMMSS>[-N]" (never overwriting anything, never deleting it) and a
 // fresh store is started in its place. Any other file is refused and left as it is, as is a file
 // that cannot be written. Failures are reported in the result, not thrown.

@@ -80,6 +80,14 @@ TEST(CommandLine, StoreToolsSetGetAndList) {
   EXPECT_EQ(Courier("store get Coins " + store).status, 1) << "an absent key";
   EXPECT_EQ(Courier("store set Cash lots " + store).status, 2);
   EXPECT_EQ(Courier("store set Cash 99999999999 " + store).status, 2) << "beyond 32 bits";
+  for (const std::string& key :
+       {std::string("''"), std::string(256, 'k'), std::string("\"$(printf 'a\\tb')\"")}) {
+    const Result r = Courier("store set " + key + " 1 " + store);
+    EXPECT_EQ(r.status, 2) << key.substr(0, 20) << "\n" << r.out;
+    EXPECT_NE(r.out.find("keys have 1 to 255 characters"), std::string::npos) << r.out;
+    EXPECT_LT(r.out.size(), 300u) << "a long key is not echoed whole";
+  }
+  EXPECT_EQ(Courier("store set " + std::string(255, 'k') + " 1 " + store).status, 0);
 }
 
 // A file given by mistake is never renamed or written: only a file that starts like a store, or
@@ -484,7 +492,12 @@ TEST(Headless, ContentTheRulesAllowIsWarnedOfAndPlays) {
 
 TEST(Headless, CorruptStoreIsSetAsideAndTheGameRunsOnAFreshOne) {
   const auto store = Temp("corrupt.db");
-  std::ofstream(store) << std::string("SQLite format 3\0", 16) << "and then only words";
+  // The game's own store (its header names it) with every page after the header spoilt.
+  ASSERT_EQ(Courier("store set Cash 5 --store " + store.string()).status, 0);
+  std::string bytes = courier::testing::ReadBytes(store);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes.replace(100, std::string::npos, std::string(bytes.size() - 100, 'x'));
+  courier::testing::WriteBytes(store, bytes);
   const Result r = Courier("--headless --frames 5 --store " + store.string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("started a fresh store"), std::string::npos) << r.out;

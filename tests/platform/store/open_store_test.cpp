@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -94,6 +97,7 @@ struct Damage {
   const char* problem;  // how the message describes what is wrong
   bool withLogFiles = false;
   bool headerless = false;  // does not start with the SQLite header
+  bool unknown = false;     // not known as the game's store: another program's, or cut too short
 };
 
 const Damage kDamages[] = {
@@ -106,7 +110,8 @@ const Damage kDamages[] = {
        WriteBytes(f.string() + "-shm", Garbage(32768, 4));
      },
      "file is not a database", true, true},
-    {"cut_inside_header", [](const fs::path& f) { WriteCut(f, 60); }, "malformed"},
+    {"cut_inside_header", [](const fs::path& f) { WriteCut(f, 60); }, "malformed", false, false,
+     true},
     {"cut_after_first_page", [](const fs::path& f) { WriteCut(f, 4096 + 100); }, "malformed"},
     {"cut_in_half",
      [](const fs::path& f) {
@@ -124,14 +129,20 @@ const Damage kDamages[] = {
     {"keys_out_of_order", SwapNeighbourKeys, "integrity check failed"},
     {"other_programs_database",
      [](const fs::path& f) { ExecSql(f, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
-     "it has no table 'entries'"},
+     "it has no table 'entries'", false, false, true},
+    {"other_programs_marked_database",
+     [](const fs::path& f) {
+       RealStoreBytes(f);
+       ExecSql(f, "PRAGMA application_id = 1234; DROP TABLE entries");
+     },
+     "another program's database (application_id 0x000004d2)", false, false, true},
     {"entries_of_text",
      [](const fs::path& f) {
        ExecSql(f,
                "CREATE TABLE entries(key TEXT PRIMARY KEY, value TEXT);"
                "INSERT INTO entries VALUES ('coins', 'many')");
      },
-     "table 'entries' has a different layout"},
+     "table 'entries' has a different layout", false, false, true},
     {"extra_trigger",
      [](const fs::path& f) {
        RealStoreBytes(f);
@@ -178,8 +189,9 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreTakesItsPlace) {
   EXPECT_EQ(again.store->GetInt("coins", 0), 3);
 }
 
-// Away from the game's own path only a file that starts like a store is taken for a damaged one;
-// anything else may be a file of the player's, given by mistake.
+// Away from the game's own path only a file known as the game's store (by its application_id or
+// an earlier build's layout) is taken for a damaged one; anything else may be a file of the
+// player's or another program's database, given by mistake.
 TEST_P(DamagedStore, ElsewhereIsSetAsideOnlyWithTheHeaderAndNeverByAReader) {
   const Damage& d = GetParam();
   TempDir dir;
@@ -197,7 +209,7 @@ TEST_P(DamagedStore, ElsewhereIsSetAsideOnlyWithTheHeaderAndNeverByAReader) {
   EXPECT_TRUE(ReadBytes(file) == bytes) << "a reader changes nothing";
 
   auto result = OpenStore(file);
-  if (d.headerless) {
+  if (d.headerless || d.unknown) {
     EXPECT_EQ(result.store, nullptr);
     EXPECT_THAT(result.message, HasSubstr("left as it is"));
     EXPECT_EQ(Listing(dir.path()), before);
@@ -225,6 +237,79 @@ TEST(OpenStore, OpensAHealthyStoreSilentlyAndCreatesMissingFolders) {
   EXPECT_EQ(result.message, "");
   EXPECT_TRUE(result.setAside.empty());
   EXPECT_EQ(result.store->GetInt("coins", 0), 9);
+}
+
+int64_t PragmaOf(const fs::path& file, const char* pragma) {
+  sqlite3* db = nullptr;
+  int64_t value = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, (std::string("PRAGMA ") + pragma).c_str(), -1, &statement, nullptr);
+    if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// A store is marked as the game's when made, and an earlier build's store, unmarked, keeps its
+// keys and is marked when opened to write; a store of a newer layout is left as it is, even at
+// the game's own path.
+TEST(OpenStore, KnowsItsOwnStoresByApplicationIdAndLayoutVersion) {
+  TempDir dir;
+  const fs::path made = dir.path() / "made.db";
+  OpenStore(made).store->SetInt("Cash", 5);
+  EXPECT_EQ(PragmaOf(made, "application_id"), 0x436f7572);
+  EXPECT_EQ(PragmaOf(made, "user_version"), 1);
+
+  const fs::path earlier = dir.path() / "earlier.db";
+  // What an earlier build made: the same layout, with neither mark.
+  OpenStore(earlier).store->SetInt("level", 4);
+  ExecSql(earlier, "PRAGMA application_id = 0; PRAGMA user_version = 0");
+  ASSERT_EQ(PragmaOf(earlier, "application_id"), 0);
+  {
+    auto reader = OpenStore(earlier, {.readOnly = true});
+    ASSERT_NE(reader.store, nullptr) << reader.message;
+    EXPECT_EQ(reader.store->GetInt("level", 0), 4);
+  }
+  EXPECT_EQ(PragmaOf(earlier, "application_id"), 0) << "a reader marks nothing";
+  {
+    auto opened = OpenStore(earlier);
+    ASSERT_NE(opened.store, nullptr) << opened.message;
+    EXPECT_EQ(opened.message, "");
+    EXPECT_EQ(opened.store->GetInt("level", 0), 4);
+  }
+  EXPECT_EQ(PragmaOf(earlier, "application_id"), 0x436f7572);
+
+  const fs::path newer = dir.path() / "newer.db";
+  OpenStore(newer).store.reset();
+  ExecSql(newer, "PRAGMA user_version = 2");
+  const std::string bytes = ReadBytes(newer);
+  const std::vector<std::string> before = Listing(dir.path());
+  auto refused = OpenStore(newer, {.ownPath = true});
+  EXPECT_EQ(refused.store, nullptr);
+  EXPECT_THAT(refused.message, HasSubstr("made by a newer version of the game (layout 2"));
+  EXPECT_EQ(Listing(dir.path()), before);
+  EXPECT_TRUE(ReadBytes(newer) == bytes);
+}
+
+// A store that cannot be made (here a file size limit of 0, as a full disk refuses) leaves
+// no empty file behind to be taken for a store later.
+TEST(OpenStore, AStoreThatCannotBeMadeLeavesNoFile) {
+  TempDir dir;
+  const fs::path file = dir.path() / "store.db";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    _exit(OpenStore(file).store ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store was made anyway";
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{});
 }
 
 TEST(OpenStore, SettingAsideTwiceKeepsBothEarlierFiles) {

@@ -102,7 +102,7 @@ TEST(ReadOnlyStore, RefusesAMissingFileOrOneInUseWithoutMakingAnything) {
       store.SetInt("Cash", 5);
       char c = 1;
       if (write(ready[1], &c, 1) != 1) _exit(3);
-      (void)read(done[0], &c, 1);  // returns when the parent closes its end
+      if (read(done[0], &c, 1) < 0) _exit(4);  // returns when the parent closes its end
       store.SetInt("Cash", 6);
     } catch (...) {
       _exit(2);

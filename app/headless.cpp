@@ -118,6 +118,18 @@ std::unique_ptr<Runtime> StartGame(const HeadlessOptions& options, const InputSc
   return rt;
 }
 
+namespace {
+
+// Debug lines prefixed with the frame number and the scaled time (--log-time).
+void LogWithTime(platform::World& world) {
+  world.log().SetSink([&world](std::string_view line) {
+    std::printf("[%llu %.3f] %.*s\n", static_cast<unsigned long long>(world.frameCount()),
+                world.time(), static_cast<int>(line.size()), line.data());
+  });
+}
+
+}  // namespace
+
 int RunHeadless(const HeadlessOptions& options) {
   InputScript script;
   if (!LoadInputScript(options, script)) return 1;
@@ -127,13 +139,7 @@ int RunHeadless(const HeadlessOptions& options) {
   std::string error;
   platform::World& world = rt->world();
 
-  if (options.logTime) {
-    world.log().SetSink([&world](std::string_view line) {
-      std::printf("[%llu %.3f] %.*s\n", static_cast<unsigned long long>(world.frameCount()),
-                  world.time(), static_cast<int>(line.size()), line.data());
-    });
-  }
-
+  if (options.logTime) LogWithTime(world);
   std::unique_ptr<Autoplay> autoplay;
   if (options.autoplay) autoplay = std::make_unique<Autoplay>(world);
 

@@ -71,6 +71,8 @@ struct TypeDesc {
   std::function<int32_t(const void*)> getEnum;
   // Custom: parse a text into the field; false with a reason when the text is not valid.
   std::function<bool(void*, std::string_view, std::string&)> parse;
+  // Custom: whether a text is valid, with the reason when not, writing no field.
+  std::function<bool(std::string_view, std::string&)> check;
 };
 
 struct FieldDef {
@@ -165,6 +167,44 @@ inline TypeDesc Basic(FieldKind kind, std::string name) {
   return d;
 }
 
+template <class C>
+TypeDesc ComponentRefDesc() {
+  static_assert(std::is_base_of_v<Component, C>, "Ref fields point to objects or components");
+  TypeDesc d = Basic(FieldKind::ComponentRef, "component reference \"@Path\"");
+  d.componentType = typeid(C);
+  d.findOn = [](Object& o) -> Component* { return o.Get<C>(); };
+  d.assignComponent = [](void* f, Component* c) {
+    *static_cast<Ref<C>*>(f) = Ref<C>(dynamic_cast<C*>(c));
+  };
+  d.getComponent = [](const void* f) -> Component* { return static_cast<const Ref<C>*>(f)->get(); };
+  return d;
+}
+
+template <class T>
+TypeDesc ListDesc() {
+  using E = typename IsVector<T>::Element;
+  const TypeDesc* e = TypeOf<E>();
+  TypeDesc d = Basic(FieldKind::List, "list of " + e->name);
+  d.element = e;
+  d.resize = [](void* v, size_t n) { static_cast<T*>(v)->resize(n); };
+  d.at = [](void* v, size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
+  d.size = [](const void* v) { return static_cast<const T*>(v)->size(); };
+  return d;
+}
+
+template <class T>
+TypeDesc CustomDesc() {
+  TypeDesc d = Basic(FieldKind::Custom, CustomFieldTraits<T>::Name());
+  d.parse = [](void* f, std::string_view text, std::string& why) {
+    return CustomFieldTraits<T>::Parse(*static_cast<T*>(f), text, why);
+  };
+  d.check = [](std::string_view text, std::string& why) {
+    T scratch{};
+    return CustomFieldTraits<T>::Parse(scratch, text, why);
+  };
+  return d;
+}
+
 template <class T>
 TypeDesc MakeTypeDesc() {
   if constexpr (std::is_same_v<T, bool>) {
@@ -182,27 +222,9 @@ TypeDesc MakeTypeDesc() {
   } else if constexpr (std::is_same_v<T, Ref<Object>>) {
     return Basic(FieldKind::ObjectRef, "object reference \"@Path\"");
   } else if constexpr (IsRef<T>::value) {
-    using C = typename IsRef<T>::Target;
-    static_assert(std::is_base_of_v<Component, C>, "Ref fields point to objects or components");
-    TypeDesc d = Basic(FieldKind::ComponentRef, "component reference \"@Path\"");
-    d.componentType = typeid(C);
-    d.findOn = [](Object& o) -> Component* { return o.Get<C>(); };
-    d.assignComponent = [](void* f, Component* c) {
-      *static_cast<Ref<C>*>(f) = Ref<C>(dynamic_cast<C*>(c));
-    };
-    d.getComponent = [](const void* f) -> Component* {
-      return static_cast<const Ref<C>*>(f)->get();
-    };
-    return d;
+    return ComponentRefDesc<typename IsRef<T>::Target>();
   } else if constexpr (IsVector<T>::value) {
-    using E = typename IsVector<T>::Element;
-    const TypeDesc* e = TypeOf<E>();
-    TypeDesc d = Basic(FieldKind::List, "list of " + e->name);
-    d.element = e;
-    d.resize = [](void* v, size_t n) { static_cast<T*>(v)->resize(n); };
-    d.at = [](void* v, size_t i) -> void* { return &(*static_cast<T*>(v))[i]; };
-    d.size = [](const void* v) { return static_cast<const T*>(v)->size(); };
-    return d;
+    return ListDesc<T>();
   } else if constexpr (HasEnumTraits<T>::value) {
     const EnumDef& def = EnumTraits<T>::Def();
     TypeDesc d = Basic(FieldKind::Enum, def.name);
@@ -216,11 +238,7 @@ TypeDesc MakeTypeDesc() {
     d.record = &def;
     return d;
   } else {
-    TypeDesc d = Basic(FieldKind::Custom, CustomFieldTraits<T>::Name());
-    d.parse = [](void* f, std::string_view text, std::string& why) {
-      return CustomFieldTraits<T>::Parse(*static_cast<T*>(f), text, why);
-    };
-    return d;
+    return CustomDesc<T>();
   }
 }
 

@@ -14,15 +14,18 @@
 
 namespace platform {
 
+class FileTemplate;
 class TemplateLibrary;
 struct ClassDef;
 struct TypeDesc;
 
 // Builds object trees from scene JSON into a World: first every object and component, then
 // every field (references resolve against the finished trees), then each component's own
-// checks. Problems are collected, never thrown; the caller discards the objects if any. Every
-// change it makes to the World is a step of a BuildPlan, run as it is made, so that a later
-// build can replay the plan instead of the file.
+// checks. Problems are collected, never thrown; the caller discards the objects if any.
+// One path: what it reads becomes a step of a BuildPlan, and the World changes only by
+// running those steps (each as soon as it is read, since later references and names are
+// looked up in what the earlier ones built), so a later build that replays the plan instead
+// of the file runs the very same steps.
 class SceneBuilder {
  public:
   // How deep objects may nest, templates' objects included: a root is at level 1.
@@ -51,11 +54,41 @@ class SceneBuilder {
     const nlohmann::json* j;
     std::string pointer;
   };
+  // An object standing in for one that cannot be built, so that the paths of the objects
+  // after it stay as the file numbers them.
+  Object& Placeholder(std::string name, Object* parent);
+  // The template named by the value `t` of an object's "template" key, or null with why not.
+  const FileTemplate* UsableTemplate(const nlohmann::json& t, const Object* parent,
+                                     std::string& why);
+  // The root of the template's objects built under `parent`, or null (reported).
+  Object* FromTemplate(const nlohmann::json& t, const JsonPath& pointer, Object* parent);
+  // The object of `j` with its name: `made` (a template's root) renamed, or a new object.
+  Object& Named(const nlohmann::json& j, const JsonPath& pointer, Object* made, Object* parent);
+  // Position, rotation and scale of the object made `self`-th.
+  void Place(const nlohmann::json& j, const JsonPath& pointer, int self);
   void AddComponents(Object& o, const nlohmann::json& list, const JsonPath& pointer);
-  // Reads `v` into the field at `dst` and returns the setter that writes the same again (null
-  // when nothing was written).
-  BuildPlan::Setter ReadValue(const TypeDesc& type, const nlohmann::json& v, void* dst,
+  // Reads every field of a component into setters, and steps that run them.
+  void SetFields(const Pending& p);
+  void ReportChecks(const Pending& p);
+  // The setter that writes value `v` into a field of `type` (field_values.cpp); null, reported,
+  // when `v` cannot be read, or for a null reference (nothing to write). Reading writes nothing.
+  BuildPlan::Setter ReadValue(const TypeDesc& type, const nlohmann::json& v,
                               const std::string& ptr);
+  BuildPlan::Setter Wrong(const TypeDesc& type, const nlohmann::json& v, const std::string& ptr);
+  BuildPlan::Setter ReadNumber(const TypeDesc& type, const nlohmann::json& v,
+                               const std::string& ptr);
+  BuildPlan::Setter ReadVector(const TypeDesc& type, const nlohmann::json& v,
+                               const std::string& ptr);
+  BuildPlan::Setter ReadReference(const TypeDesc& type, const nlohmann::json& v,
+                                  const std::string& ptr);
+  BuildPlan::Setter ReadTemplate(const TypeDesc& type, const nlohmann::json& v,
+                                 const std::string& ptr);
+  BuildPlan::Setter ReadEnum(const TypeDesc& type, const nlohmann::json& v, const std::string& ptr);
+  BuildPlan::Setter ReadRecord(const TypeDesc& type, const nlohmann::json& v,
+                               const std::string& ptr);
+  BuildPlan::Setter ReadList(const TypeDesc& type, const nlohmann::json& v, const std::string& ptr);
+  BuildPlan::Setter ReadCustom(const TypeDesc& type, const nlohmann::json& v,
+                               const std::string& ptr);
   // Runs `step` now and keeps it in the plan.
   void Do(BuildPlan::Step step);
   Object& Create(std::string name, Object* parent);

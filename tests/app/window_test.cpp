@@ -236,16 +236,15 @@ TEST(Window, EveryInputAPlayerOwns) {
 
   int frames = 0, wait = 0;
   glm::vec3 from{0.0f};
-  const game::Vehicle* vehicle = nullptr;
+  // A handle, not an address: the restarted level's vehicle may take the old one's memory.
+  platform::Ref<game::Vehicle> vehicle;
   auto rig = [] { return game::GameManager::instance->vehicleParent->node().position(); };
   auto moved = [&] { return glm::length(rig() - from) > 0.5f; };
   auto paused = [&] {
     const platform::Object* panel = world.FindByPath("HUD/PausePanel");
     return panel && panel->activeSelf() && world.timeScale() == 0.0f;
   };
-  auto restarted = [&] {
-    return game::Vehicle::instance && game::Vehicle::instance.get() != vehicle;
-  };
+  auto restarted = [&] { return game::Vehicle::instance && !vehicle; };
   auto always = [] { return true; };
   // Each stage waits until it is `ready`, then acts once, after a shown frame.
   struct Stage {
@@ -273,7 +272,7 @@ TEST(Window, EveryInputAPlayerOwns) {
       {"the controller's A drives", moved,
        [&] {
          platform::PushPadButton(platform::PadButton::A, false);
-         vehicle = game::Vehicle::instance.get();
+         vehicle = game::Vehicle::instance;
          platform::PushTouch(true, {0.5f, 0.5f}, 1);
          platform::PushTouch(true, {0.5f, 0.7f}, 2);
        }},
@@ -281,7 +280,7 @@ TEST(Window, EveryInputAPlayerOwns) {
        [&] {
          platform::PushTouch(false, {0.5f, 0.7f}, 2);
          platform::PushTouch(false, {0.5f, 0.5f}, 1);
-         vehicle = game::Vehicle::instance.get();
+         vehicle = game::Vehicle::instance;
          platform::PushPadButton(platform::PadButton::B, true);
          platform::PushPadButton(platform::PadButton::B, false);
        }},

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/block_pool.h"
+
 namespace platform {
 
 // Identity of something that can die (scene object, component, timed sequence). The slot's
@@ -27,6 +29,11 @@ class Tracked {
   Tracked& operator=(const Tracked&) = delete;
   virtual ~Tracked() { lifetimes::Release(lifeId_); }
   [[nodiscard]] LifeId lifeId() const noexcept { return lifeId_; }
+
+  // Objects, components and sequences come from the block pool; the virtual destructor hands
+  // the most derived class's size back.
+  static void* operator new(size_t bytes) { return blocks::Allocate(bytes); }
+  static void operator delete(void* block, size_t bytes) noexcept { blocks::Free(block, bytes); }
 
  private:
   LifeId lifeId_;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <cstring>
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/block_pool.h"
 #include "platform/physics/physics_system.h"
 
 namespace platform::physics {
@@ -73,6 +76,53 @@ class PairFilter final : public btOverlapFilterCallback {
     return a->getUserPointer() != b->getUserPointer();
   }
 };
+
+// Bullet's many small blocks (tree nodes, proxies, shapes, collision objects) come from the
+// block pool, so that its trees lie together in memory and a scene's volumes are added and
+// removed without the general allocator. Each block carries its size and offset ahead of it,
+// since Bullet frees without a size. Bullet's own allocator clears each block; so does this.
+struct BlockHeader {
+  size_t bytes;   // as asked of the pool, header included
+  size_t offset;  // from the start of the block to what Bullet gets
+};
+
+bool Pooled(size_t bytes, size_t offset) {
+  return bytes <= blocks::kLargest && offset == sizeof(BlockHeader);
+}
+
+void* AllocateForBullet(size_t size, int alignment) {
+  const size_t offset = std::max(sizeof(BlockHeader), static_cast<size_t>(alignment));
+  const size_t bytes = size + offset;
+  char* block =
+      Pooled(bytes, offset)
+          ? static_cast<char*>(blocks::Allocate(bytes))
+          : static_cast<char*>(std::aligned_alloc(offset, (bytes + offset - 1) / offset * offset));
+  if (!block) return nullptr;
+  std::memset(block + offset, 0, size);
+  auto* header = reinterpret_cast<BlockHeader*>(block + offset) - 1;
+  *header = {bytes, offset};
+  return block + offset;
+}
+
+void FreeForBullet(void* memory) {
+  if (!memory) return;
+  const BlockHeader header = *(static_cast<const BlockHeader*>(memory) - 1);
+  char* block = static_cast<char*>(memory) - header.offset;
+  if (Pooled(header.bytes, header.offset)) {
+    blocks::Free(block, header.bytes);
+  } else {
+    std::free(block);
+  }
+}
+
+// Before the first thing Bullet allocates, which every world's first member does.
+bool UseBlockPoolForBullet() {
+  static const bool set = [] {
+    btAlignedAllocSetCustomAligned(&AllocateForBullet, &FreeForBullet);
+    return true;
+  }();
+  return set;
+}
 
 bool IsDynamic(const btCollisionObject* o) {
   return btRigidBody::upcast(o) && !o->isStaticOrKinematicObject();
@@ -265,6 +315,7 @@ class Dispatcher final : public btCollisionDispatcher {
 }  // namespace
 
 struct CollisionWorld::Bullet {
+  bool pooled = UseBlockPoolForBullet();
   std::vector<Body> bodies;  // by id
   uint64_t pass = 1;
   btDefaultCollisionConfiguration configuration;

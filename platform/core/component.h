@@ -68,7 +68,8 @@ class Behaviour : public Component {
   friend class World;
   bool started_ = false;
   bool created_ = false;
-  size_t slot_ = 0;  // index in the World's behaviour list
+  size_t slot_ = 0;     // index in the World's behaviour list
+  size_t waiting_ = 0;  // index in its list of behaviours not yet started, while in it
 };
 
 }  // namespace platform

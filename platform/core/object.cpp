@@ -83,6 +83,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) object_->world().OnEnabledChanged();
   OnActivationChanged();
 }
 

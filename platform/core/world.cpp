@@ -20,6 +20,7 @@ void World::DestroyAllObjects() {
   objects_.clear();
   behaviours_.clear();
   unstarted_.clear();
+  unstartedChecked_ = 0;
   endOfFrame_.clear();
 }
 
@@ -126,6 +127,7 @@ void World::OnComponentAdded(Component& c) {
   if (!b) return;
   b->slot_ = behaviours_.size();
   behaviours_.push_back(b);
+  b->waiting_ = unstarted_.size();
   unstarted_.push_back(b);
   if (batchDepth_ > 0) {
     batchCreated_.push_back(b);
@@ -138,17 +140,18 @@ void World::OnComponentRemoved(Component& c) {
   Behaviour* b = c.AsBehaviour();
   if (!b) return;
   if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
-  if (inFirstFrames_) {
-    // The pass walks unstarted_ by index: leave a null rather than shift the rest.
-    std::replace(unstarted_.begin(), unstarted_.end(), b, static_cast<Behaviour*>(nullptr));
-  } else {
-    std::erase(unstarted_, b);
+  // A null, compacted after the next first-frame pass: removing a scene's behaviours one by
+  // one then takes linear time.
+  if (b->waiting_ < unstarted_.size() && unstarted_[b->waiting_] == b) {
+    unstarted_[b->waiting_] = nullptr;
+    unstartedHoles_ = true;
   }
-  std::erase(batchCreated_, b);
+  if (!batchCreated_.empty()) std::erase(batchCreated_, b);
   needsCompact_ = true;
 }
 
 void World::OnActivationChanged() {
+  ++activationChanges_;
   scheduler_.CancelSequencesOfInactiveOwners();
 }
 
@@ -217,18 +220,31 @@ void World::Step(double unscaledSeconds) {
 }
 
 void World::RunFirstFrames() {
+  const uint64_t changes = activationChanges_;
+  const size_t from = changes == checkedAtChanges_ ? unstartedChecked_ : 0;
   // Index loop: a first-frame callback may create behaviours, which join this pass; started and
   // removed ones leave nulls, so the indices stay put until the pass ends.
   inFirstFrames_ = true;
-  for (size_t i = 0; i < unstarted_.size(); ++i) {
+  bool started = false;
+  for (size_t i = from; i < unstarted_.size(); ++i) {
     Behaviour* b = unstarted_[i];
     if (!b || !b->isActiveAndEnabled()) continue;
     unstarted_[i] = nullptr;
     b->started_ = true;
+    started = true;
     b->OnStart();
   }
   inFirstFrames_ = false;
+  if (started || unstartedHoles_) CompactUnstarted();
+  checkedAtChanges_ = changes;
+  // A change during the pass may have woken one looked at before it.
+  unstartedChecked_ = changes == activationChanges_ ? unstarted_.size() : 0;
+}
+
+void World::CompactUnstarted() {
+  unstartedHoles_ = false;
   std::erase(unstarted_, nullptr);
+  for (size_t i = 0; i < unstarted_.size(); ++i) unstarted_[i]->waiting_ = i;
 }
 
 void World::RunUpdates() {

@@ -148,10 +148,13 @@ class World {
   void OnComponentAdded(Component& c);
   void OnComponentRemoved(Component& c);
   void OnActivationChanged();
+  // A component was enabled or disabled.
+  void OnEnabledChanged() { ++activationChanges_; }
 
  private:
   void SwitchScene();
   void RunFirstFrames();
+  void CompactUnstarted();
   void RunUpdates();
   void DestroyMarked();
   void Compact();
@@ -163,7 +166,14 @@ class World {
 
   std::vector<std::unique_ptr<Object>> objects_;  // creation order; nulls compacted at frame end
   std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted at frame end
+  // Not started yet, in creation order; the first `unstartedChecked_` were found inactive by
+  // the last first-frame pass, and stay so while `activationChanges_` stays at
+  // `checkedAtChanges_`, so a pass looks at the rest only.
   std::vector<Behaviour*> unstarted_;
+  size_t unstartedChecked_ = 0;
+  bool unstartedHoles_ = false;  // nulls left by removals
+  uint64_t activationChanges_ = 0;
+  uint64_t checkedAtChanges_ = 0;
   std::vector<Behaviour*> batchCreated_;
   std::vector<Ref<Object>> endOfFrame_;
   int batchDepth_ = 0;

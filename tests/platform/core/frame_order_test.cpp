@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,63 @@ TEST_F(FrameOrder, DisabledBehaviourGetsNoCallbacksUntilEnabled) {
   p.SetEnabled(true);
   world.Step(1.0 / 60);
   EXPECT_EQ(calls, (std::vector<std::string>{"start a", "update a"}));
+}
+
+// A behaviour that waited inactive for frames starts in the first frame after whatever wakes
+// it, however it is woken, with others waiting and going around it.
+TEST_F(FrameOrder, WaitingBehaviourStartsInTheFrameAfterItIsWoken) {
+  using Act = std::function<void(Object & waiting, Object & parent, Object & root)>;
+  struct Case {
+    const char* how;
+    Act sleep, wake;
+  };
+  const Case cases[] = {
+      {"its object activated", [](Object& w, Object&, Object&) { w.SetActive(false); },
+       [](Object& w, Object&, Object&) { w.SetActive(true); }},
+      {"its parent activated", [](Object&, Object& p, Object&) { p.SetActive(false); },
+       [](Object&, Object& p, Object&) { p.SetActive(true); }},
+      {"moved under an active parent", [](Object&, Object& p, Object&) { p.SetActive(false); },
+       [](Object& w, Object&, Object& r) { w.node().SetParent(&r.node()); }},
+      {"enabled", [](Object& w, Object&, Object&) { w.Get<Probe>()->SetEnabled(false); },
+       [](Object& w, Object&, Object&) { w.Get<Probe>()->SetEnabled(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    World world;
+    Object& root = world.CreateObject("root");
+    Object& parent = world.CreateObject("parent", &root);
+    Object& waiting = world.CreateObject("waiting", &parent);
+    waiting.Add<Probe>();
+    Object& other = world.CreateObject("other", &parent);
+    other.Add<Probe>().SetEnabled(false);
+    c.sleep(waiting, parent, root);
+    for (int i = 0; i < 3; ++i) world.Step(1.0 / 60);
+    world.Destroy(other);  // leaves a gap among the waiting
+    world.CreateObject("late").Add<Probe>().SetEnabled(false);
+    for (int i = 0; i < 3; ++i) world.Step(1.0 / 60);
+    calls.clear();
+    c.wake(waiting, parent, root);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start waiting", "update waiting"}));
+  }
+}
+
+// A behaviour woken by another's first frame starts in the same frame, before the updates,
+// though it waits ahead of the one that woke it.
+TEST_F(FrameOrder, BehaviourWokenInAFirstFrameStartsBeforeTheUpdates) {
+  class Waker : public Behaviour {
+   public:
+    Object* wakes = nullptr;
+    void OnStart() override { wakes->SetActive(true); }
+  };
+  Object& sleeper = world.CreateObject("sleeper");
+  sleeper.Add<Probe>();
+  sleeper.SetActive(false);
+  world.Step(1.0 / 60);
+  world.CreateObject("waker").Add<Waker>().wakes = &sleeper;
+  calls.clear();
+  world.Step(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"start sleeper", "update sleeper"}));
 }
 
 TEST_F(FrameOrder, EndOfFrameDestructionKeepsTheObjectThroughTheFrame) {

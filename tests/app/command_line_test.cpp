@@ -7,6 +7,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,10 +103,12 @@ TEST(CommandLine, AFileThatIsNotAStoreIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(r.status, 1) << command << "\n" << r.out;
     EXPECT_NE(r.out.find("not a store"), std::string::npos) << command << "\n" << r.out;
     EXPECT_EQ(courier::testing::ReadBytes(notes), "my notes\n") << command;
-    size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-      files += !e.path().empty();
-    EXPECT_EQ(files, 1u) << command << ": nothing created or moved beside it";
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+      files.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"notes.txt"})
+        << command << ": nothing created or moved beside it";
   }
 }
 

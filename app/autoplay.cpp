@@ -103,19 +103,6 @@ platform::PathFollower* CarrierOf(platform::Object& o) {
 
 }  // namespace
 
-bool Overlap(const Autoplay::Footprint& a, const Autoplay::Footprint& b, float margin) {
-  const glm::vec2 d = b.center - a.center;
-  const glm::vec2 axes[4] = {a.heading, Side(a.heading), b.heading, Side(b.heading)};
-  for (const glm::vec2& n : axes) {
-    const float ra = a.half.x * std::abs(glm::dot(Side(a.heading), n)) +
-                     a.half.y * std::abs(glm::dot(a.heading, n));
-    const float rb = b.half.x * std::abs(glm::dot(Side(b.heading), n)) +
-                     b.half.y * std::abs(glm::dot(b.heading, n));
-    if (std::abs(glm::dot(d, n)) > ra + rb + margin) return false;
-  }
-  return true;
-}
-
 Autoplay::Autoplay(platform::World& world) : world_(world) {}
 
 void Autoplay::Decide() {

@@ -5,6 +5,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/driver.h"
+#include "game/control/traffic.h"
 #include "platform/core/lifetime.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -22,23 +24,17 @@ namespace courier {
 //
 // Ground plan only: footprints are rectangles on the ground plane (the volumes' boxes seen from
 // above), which is enough for cars and a vehicle that share the road surface.
-class Autoplay {
+class Autoplay final : public Driver {
  public:
   explicit Autoplay(platform::World& world);
 
   // Decides this frame's pointer. Call at the input stage, before the game reads input.
-  void Decide();
+  void Decide() override;
   // True once the level has a result (its complete or failed panel shows), or when the scene
   // has nothing to drive; the pointer is released from then on.
-  [[nodiscard]] bool finished() const;
+  [[nodiscard]] bool finished() const override;
 
-  // A rectangle on the ground plane: centre, unit heading of its local +Z, half extents
-  // (x across, y along the heading).
-  struct Footprint {
-    glm::vec2 center{0.0f};
-    glm::vec2 heading{0.0f, 1.0f};
-    glm::vec2 half{0.5f};
-  };
+  using Footprint = game::Footprint;
 
  private:
   // A moving (or parked) car: its follower and the place of its volume relative to the node
@@ -76,8 +72,6 @@ class Autoplay {
   mutable std::vector<const Car*> near_;  // scratch of FirstContact, kept to avoid allocating
 };
 
-// Whether two ground rectangles overlap once each is grown by `margin` on every side.
-[[nodiscard]] bool Overlap(const Autoplay::Footprint& a, const Autoplay::Footprint& b,
-                           float margin);
+using game::Overlap;
 
 }  // namespace courier

@@ -56,7 +56,11 @@ void AddPlayOptions(CLI::App& app, CommandLine& line) {
   app.add_option("--scene", h.scene, "the first scene, by number (0 is the loader) or name")
       ->option_text("N|NAME")
       ->group(group);
-  app.add_flag("--autoplay", h.autoplay, "the built-in driver drives, waiting for gaps in traffic")
+  app.add_flag("--autoplay{driver}", h.driver,
+               "the built-in driver drives, waiting for gaps in traffic; =player: a player "
+               "model that sees only the screen")
+      ->check(CLI::IsMember({"driver", "player"}))
+      ->option_text("[=player]")
       ->group(group);
   app.add_option("--input", h.input, "play an input script")
       ->check(CLI::ExistingFile)
@@ -173,6 +177,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
     (void)app.exit(e);
     return 2;
   }
+  line.run.autoplay = !line.run.driver.empty();
+  line.run.player = line.run.driver == "player";
   if (tools.check->parsed()) line.tool = CommandLine::Tool::Check;
   if (tools.describe->parsed()) line.tool = CommandLine::Tool::Describe;
   if (tools.store->parsed()) line.tool = CommandLine::Tool::Store;

@@ -5,7 +5,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/autoplay.h"
 #include "game/control/traffic.h"
 #include "game/control/traffic_warning.h"
 
@@ -16,36 +15,19 @@ constexpr float kStep = 0.05f;     // seconds between the moments judged
 constexpr float kStopStep = 0.5f;  // metres between the stops tried along the route
 constexpr float kStopGap = 0.5f;   // a clear stop keeps this gap to every place a car can be
 
-using Footprint = Autoplay::Footprint;
 using Car = game::Traffic::Car;
-
-glm::vec2 Flat(glm::vec3 v) {
-  return {v.x, v.z};
-}
-
-glm::vec2 UnitOr(glm::vec2 v) {
-  const float len = glm::length(v);
-  return len > 1e-6f ? v / len : glm::vec2(0.0f, 1.0f);
-}
-
-Footprint On(const platform::PathFollower& f, float distance, glm::vec2 half) {
-  return {Flat(f.PointAt(distance)), UnitOr(Flat(f.DirectionAt(distance))), half};
-}
-
-Footprint CarAt(const Car& car, float distance) {
-  return On(*car.follower, distance, {car.half.x, car.half.z});
-}
 
 // Whether a car may ever stand within the gap of the vehicle stopped at `d`.
 bool ClearStop(const game::Traffic& t, float d) {
-  const Footprint v = On(t.rig(), d, t.vehicleHalf());
+  const game::Footprint v = t.VehicleAt(d);
   for (const Car& car : t.cars()) {
     const float reach =
         glm::length(t.vehicleHalf()) + glm::length(glm::vec2(car.half.x, car.half.z));
     for (size_t k = 0; k < car.nearRoute.size(); ++k) {
       const glm::vec2 near = car.nearRoute[k];
       if (std::abs(near.x - d) > reach + kStopGap || near.y > reach + kStopGap) continue;
-      if (Overlap(v, CarAt(car, static_cast<float>(k) * game::Traffic::kSample), kStopGap)) {
+      if (game::Overlap(v, t.CarAt(car, static_cast<float>(k) * game::Traffic::kSample),
+                        kStopGap)) {
         return false;
       }
     }
@@ -78,25 +60,39 @@ bool MeetsFrom(const game::Traffic& t, const Car& car, const Stretch& s, float g
   const float speed = t.rig().speed;
   const float through = (s.clear - s.stop) / speed + 0.3f;
   for (float u = 0.0f; u <= through; u += kStep) {
-    const Footprint v = On(t.rig(), std::min(s.stop + speed * u, s.clear), t.vehicleHalf());
-    if (Overlap(v, CarAt(car, car.follower->DistanceAfter(go + u)), 0.0f)) return true;
+    const game::Footprint v = t.VehicleAt(std::min(s.stop + speed * u, s.clear));
+    if (game::Overlap(v, t.CarAt(car, car.follower->DistanceAfter(go + u)), 0.0f)) return true;
   }
   return false;
+}
+
+// The level's edge warning; a look-ahead of 0 when it has none.
+struct Warning {
+  float lookAhead = 0.0f;
+  float window = 0.0f;
+};
+
+Warning WarningOf(platform::World& world) {
+  for (const auto& o : world.objects()) {
+    const auto* w = o ? o->Get<game::TrafficWarning>() : nullptr;
+    if (w && w->isActiveAndEnabled()) return {w->lookAhead, w->window};
+  }
+  return {};
 }
 
 // How long before `go` the car has been shown without a break, with the vehicle waiting at the
 // stop or driving up to it.
 float ShownFor(const game::Traffic& t, const Car& car, const Stretch& s, float go, bool driving,
-               float lookAhead) {
+               const Warning& warning) {
   const platform::PathFollower& f = *car.follower;
   for (float back = 0.0f; back < kLongest; back += kStep) {
     const float when = go - back;
     const float rigAt = driving ? std::max(0.0f, s.stop - t.rig().speed * back) : s.stop;
     const float carAt = f.DistanceAfter(when);
     if (t.InView(car, carAt, t.ViewProjectionAt(rigAt))) continue;
-    if (lookAhead > 0.0f &&
-        t.Coming(
-            car, rigAt, [&](float ahead) { return f.DistanceAfter(when + ahead); }, lookAhead)) {
+    auto carAfter = [&](float ahead) { return f.DistanceAfter(when + ahead); };
+    if (warning.lookAhead > 0.0f &&
+        t.Coming(car, rigAt, carAfter, warning.lookAhead, warning.window)) {
       continue;
     }
     return back;
@@ -104,24 +100,16 @@ float ShownFor(const game::Traffic& t, const Car& car, const Stretch& s, float g
   return kLongest;
 }
 
-float LookAheadOf(platform::World& world) {
-  for (const auto& o : world.objects()) {
-    const auto* w = o ? o->Get<game::TrafficWarning>() : nullptr;
-    if (w && w->isActiveAndEnabled()) return w->lookAhead;
-  }
-  return 0.0f;
-}
-
 // The car's worst margin over every moment of one cycle of its route at which driving on from
 // the stretch's stop would meet it.
-void Judge(const game::Traffic& t, const Car& car, const Stretch& s, float lookAhead,
+void Judge(const game::Traffic& t, const Car& car, const Stretch& s, const Warning& warning,
            CarFairness& result) {
   const platform::PathFollower& f = *car.follower;
   const float cycle = std::min(60.0f, 2.0f * f.length() / std::max(0.1f, std::abs(f.speed)) + 1.0f);
-  for (float go = kLongest + kStep; go < kLongest + kStep + cycle; go += kStep) {
+  for (float go = kLongest + kStep; go < kLongest + kStep + cycle; go += 2.0f * kStep) {
     if (!MeetsFrom(t, car, s, go)) continue;
-    const float margin = std::min(ShownFor(t, car, s, go, false, lookAhead),
-                                  ShownFor(t, car, s, go, true, lookAhead));
+    const float margin =
+        std::min(ShownFor(t, car, s, go, false, warning), ShownFor(t, car, s, go, true, warning));
     if (!result.meets || margin < result.margin) {
       result.meets = true;
       result.margin = margin;
@@ -136,12 +124,12 @@ std::vector<CarFairness> MeasureFairness(platform::World& world) {
   const game::Traffic t = game::Traffic::Of(world);
   std::vector<CarFairness> results;
   if (!t.valid() || t.rig().speed <= 0.0f) return results;
-  const float lookAhead = LookAheadOf(world);
+  const Warning warning = WarningOf(world);
   const std::vector<Stretch> stretches = Stretches(t);
   for (const Car& car : t.cars()) {
     CarFairness result;
     result.car = car.follower->object().path();
-    for (const Stretch& s : stretches) Judge(t, car, s, lookAhead, result);
+    for (const Stretch& s : stretches) Judge(t, car, s, warning, result);
     results.push_back(result);
   }
   return results;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/autoplay.h"
 #include "app/content_loading.h"
+#include "app/driver.h"
 #include "app/dump.h"
 #include "app/input_script.h"
 #include "app/offscreen.h"
@@ -25,7 +25,7 @@ constexpr double kLongestRunSeconds = 600.0;
 
 // Nothing is left to happen without a player: the script is done, no scene is about to load,
 // no delayed call or sequence is pending, and nobody holds the pointer (or the game is frozen).
-bool WouldWaitForever(Runtime& rt, const InputScript& script, const Autoplay* autoplay) {
+bool WouldWaitForever(Runtime& rt, const InputScript& script, const Driver* autoplay) {
   if (!script.finished() || rt.world().sceneLoadPending()) return false;
   if (autoplay && !autoplay->finished()) return false;
   if (rt.world().timeScale() == 0.0f) return true;
@@ -140,8 +140,8 @@ int RunHeadless(const HeadlessOptions& options) {
   platform::World& world = rt->world();
 
   if (options.logTime) LogWithTime(world);
-  std::unique_ptr<Autoplay> autoplay;
-  if (options.autoplay) autoplay = std::make_unique<Autoplay>(world);
+  std::unique_ptr<Driver> autoplay;
+  if (options.autoplay) autoplay = MakeDriver(world, options.player, options.seed.value_or(0));
 
   const double step = 1.0 / options.fps;
   int64_t frame = 0;

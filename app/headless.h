@@ -13,6 +13,8 @@ struct HeadlessOptions {
   std::string scene = "0";
   std::filesystem::path input;
   bool autoplay = false;
+  bool player = false;  // with autoplay: the player model instead of the built-in driver
+  std::string driver;   // --autoplay's value: "driver" or "player"; empty without the flag
   std::optional<double> seconds;
   std::optional<int64_t> frames;
   int fps = 60;

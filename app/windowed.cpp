@@ -14,7 +14,7 @@
 #include "app/watched_store.h"
 #endif
 
-#include "app/autoplay.h"
+#include "app/driver.h"
 #include "app/hot_reload.h"
 #include "app/input_recorder.h"
 #include "app/input_script.h"
@@ -40,7 +40,7 @@ struct WindowedGame {
   platform::WindowOptions wo;
   InputRecorder recorder;
   platform::Hook replaying;
-  std::unique_ptr<Autoplay> autoplay;
+  std::unique_ptr<Driver> autoplay;
   platform::Hook driving;
   std::unique_ptr<HotReload> reload;
   platform::Hook reloading;
@@ -107,8 +107,8 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
                                      1.0 / options.fps, g->wo);
   }
   if (options.autoplay) {
-    g->autoplay = std::make_unique<Autoplay>(rt.world());
-    Autoplay& autoplay = *g->autoplay;
+    g->autoplay = MakeDriver(rt.world(), options.player, options.seed.value_or(0));
+    Driver& autoplay = *g->autoplay;
     g->driving = rt.world().AddSystem(platform::Stage::Input,
                                       [&autoplay](platform::World&) { autoplay.Decide(); });
   }

@@ -32,7 +32,33 @@ glm::mat4 RigidOf(const platform::Node& n) {
   return glm::translate(glm::mat4(1.0f), n.position()) * glm::mat4_cast(n.rotation());
 }
 
+glm::vec2 Flat(glm::vec3 v) {
+  return {v.x, v.z};
+}
+
+glm::vec2 UnitOr(glm::vec2 v) {
+  const float len = glm::length(v);
+  return len > 1e-6f ? v / len : glm::vec2(0.0f, 1.0f);
+}
+
+glm::vec2 Side(glm::vec2 heading) {
+  return {heading.y, -heading.x};
+}
+
 }  // namespace
+
+bool Overlap(const Footprint& a, const Footprint& b, float margin) {
+  const glm::vec2 d = b.center - a.center;
+  const glm::vec2 axes[4] = {a.heading, Side(a.heading), b.heading, Side(b.heading)};
+  for (const glm::vec2& n : axes) {
+    const float ra = a.half.x * std::abs(glm::dot(Side(a.heading), n)) +
+                     a.half.y * std::abs(glm::dot(a.heading, n));
+    const float rb = b.half.x * std::abs(glm::dot(Side(b.heading), n)) +
+                     b.half.y * std::abs(glm::dot(b.heading, n));
+    if (std::abs(glm::dot(d, n)) > ra + rb + margin) return false;
+  }
+  return true;
+}
 
 Traffic Traffic::Of(platform::World& world) {
   Traffic t;
@@ -91,18 +117,39 @@ bool Traffic::InView(const Car& car, float distance, const glm::mat4& viewProjec
   return false;
 }
 
+Footprint Traffic::VehicleAt(float rigDistance) const {
+  return {Flat(rig_->PointAt(rigDistance)), UnitOr(Flat(rig_->DirectionAt(rigDistance))),
+          vehicleHalf_};
+}
+
+Footprint Traffic::CarAt(const Car& car, float distance) const {
+  return {Flat(car.follower->PointAt(distance)),
+          UnitOr(Flat(car.follower->DirectionAt(distance))),
+          {car.half.x, car.half.z}};
+}
+
 bool Traffic::Coming(const Car& car, float rigDistance, const std::function<float(float)>& carAt,
-                     float seconds) const {
+                     float seconds, float window) const {
   const platform::PathFollower& rig = *rig_;
-  const float ahead = std::max(0.0f, rig.speed) * seconds + vehicleHalf_.y;
-  const float reach = glm::length(glm::vec2(car.half.x, car.half.z)) + vehicleHalf_.x + 0.5f;
-  const float from = std::max(0.0f, rigDistance - vehicleHalf_.y);
-  const float to = std::min(rig.length(), rigDistance + ahead);
-  const size_t last = car.nearRoute.size() - 1;
-  for (float s = 0.0f; s <= seconds + 1e-4f; s += 0.1f) {
-    const auto k = static_cast<size_t>(std::max(0.0f, carAt(s)) / kSample + 0.5f);
-    const glm::vec2 near = car.nearRoute[std::min(k, last)];
-    if (near.x >= from && near.x <= to && near.y <= reach) return true;
+  const float speed = std::max(0.0f, rig.speed);
+  const float reach = glm::length(glm::vec2(car.half.x, car.half.z)) + glm::length(vehicleHalf_);
+  const float from = rigDistance - reach;
+  const float to = std::min(rig.length(), rigDistance + speed * seconds) + reach;
+  // Only where the car's route comes near the road ahead can it meet the vehicle.
+  float lo = to, hi = from;
+  for (const glm::vec2 n : car.nearRoute) {
+    if (n.x < from || n.x > to || n.y > reach) continue;
+    lo = std::min(lo, n.x - reach);
+    hi = std::max(hi, n.x + reach);
+  }
+  if (lo > hi) return false;
+  for (float leave = 0.0f; leave <= window + 1e-4f; leave += kJudgeStep * 2.0f) {
+    for (float u = 0.0f; u <= seconds + 1e-4f; u += kJudgeStep) {
+      const float d = std::min(rig.length(), rigDistance + speed * u);
+      if (d < lo) continue;
+      if (d > hi) break;
+      if (Overlap(VehicleAt(d), CarAt(car, carAt(leave + u)), kMeetGap)) return true;
+    }
   }
   return false;
 }

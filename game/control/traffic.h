@@ -13,6 +13,17 @@
 
 namespace game {
 
+// A rectangle on the ground plane: centre, unit heading of its local +Z, half extents (x across,
+// y along the heading).
+struct Footprint {
+  glm::vec2 center{0.0f};
+  glm::vec2 heading{0.0f, 1.0f};
+  glm::vec2 half{0.5f};
+};
+
+// Whether two ground rectangles overlap once each is grown by `margin` on every side.
+[[nodiscard]] bool Overlap(const Footprint& a, const Footprint& b, float margin);
+
 // The level's traffic as the player's screen shows it: the vehicle's route, the camera that
 // rides along it, and every car on a path, with what it takes to place each of them at any
 // distance along its route and to tell whether the camera shows it there.
@@ -30,6 +41,8 @@ class Traffic {
     std::vector<glm::vec2> nearRoute;
   };
   static constexpr float kSample = 0.25f;
+  static constexpr float kJudgeStep = 0.05f;  // seconds between the moments a meeting is judged
+  static constexpr float kMeetGap = 0.3f;     // metres kept between the vehicle and a car
 
   // The traffic of the level loaded in `world`; empty (see valid()) without a drivable rig.
   static Traffic Of(platform::World& world);
@@ -45,10 +58,15 @@ class Traffic {
   [[nodiscard]] glm::mat4 CarPose(const Car& car, float distance) const;
   // Whether any corner of the car's box at `distance` lies inside the view.
   [[nodiscard]] bool InView(const Car& car, float distance, const glm::mat4& viewProjection) const;
-  // Whether the car, at carAt(s) along its route s seconds from the moment judged, comes within
-  // reach of the route the vehicle has ahead of `rigDistance` in `seconds` of driving on.
+  // Whether the vehicle, leaving `rigDistance` at full speed at any moment of the next `window`
+  // seconds, would meet the car within `seconds` of driving; the car is carAt(s) along its route
+  // s seconds from the moment judged.
   [[nodiscard]] bool Coming(const Car& car, float rigDistance,
-                            const std::function<float(float)>& carAt, float seconds) const;
+                            const std::function<float(float)>& carAt, float seconds,
+                            float window) const;
+  // The vehicle's and a car's ground rectangles at distances along their routes.
+  [[nodiscard]] Footprint VehicleAt(float rigDistance) const;
+  [[nodiscard]] Footprint CarAt(const Car& car, float distance) const;
   // +1 when the car at `distance` is to the right of the camera at `rigDistance`, else -1.
   [[nodiscard]] int SideOf(const Car& car, float distance, float rigDistance) const;
 

@@ -12,7 +12,9 @@ platform::ClassDef TrafficWarning::Describe() {
       .Field("left", &TrafficWarning::left, "The arrow shown for a car coming from the left.")
       .Field("right", &TrafficWarning::right, "The arrow shown for a car coming from the right.")
       .Field("lookAhead", &TrafficWarning::lookAhead,
-             "Seconds ahead: a car shows when it will reach the road covered in that time.");
+             "Seconds of driving on over which a meeting with a car is judged.")
+      .Field("window", &TrafficWarning::window,
+             "A car shows while leaving now or up to this many seconds later would meet it.");
 }
 
 void TrafficWarning::Validate(std::vector<std::string>& problems) const {
@@ -20,6 +22,9 @@ void TrafficWarning::Validate(std::vector<std::string>& problems) const {
   if (!right) problems.push_back("right: needs the arrow for cars from the right");
   if (!(lookAhead > 0.0f && lookAhead <= 30.0f)) {
     problems.push_back("lookAhead: needs a number of seconds above 0, at most 30");
+  }
+  if (!(window >= 0.0f && window <= 30.0f)) {
+    problems.push_back("window: needs a number of seconds from 0 to 30");
   }
 }
 
@@ -41,7 +46,7 @@ void TrafficWarning::OnUpdate() {
       const float now = f.distance();
       if (traffic_.InView(car, now, view)) continue;
       if (!traffic_.Coming(
-              car, at, [&f](float s) { return f.DistanceAfter(s); }, lookAhead)) {
+              car, at, [&f](float s) { return f.DistanceAfter(s); }, lookAhead, window)) {
         continue;
       }
       (traffic_.SideOf(car, now, at) < 0 ? warnLeft_ : warnRight_) = true;

@@ -7,14 +7,16 @@
 
 namespace game {
 
-// The edge warning of the in-level interface: while a car out of the camera's view is on its way
-// to meet the route the vehicle has ahead within `lookAhead` seconds, the arrow on its side of
-// the screen shows, so that no car comes from where the player could not see it.
+// The edge warning of the in-level interface: while a car out of the camera's view would meet the
+// vehicle if it drove on now or within `window` seconds (judged over `lookAhead` seconds of
+// driving), the arrow on its side of the screen shows, so that no car comes from where the
+// player could not see it.
 class TrafficWarning final : public platform::Behaviour {
  public:
   platform::Ref<platform::Object> left;
   platform::Ref<platform::Object> right;
   float lookAhead = 3.0f;
+  float window = 1.5f;
 
   static platform::ClassDef Describe();
   void Validate(std::vector<std::string>& problems) const override;

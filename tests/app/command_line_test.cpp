@@ -146,6 +146,7 @@ TEST(CommandLine, BadNumbersAndFlagsOfTheOtherModeAreUsageErrors) {
       {"--headless --seed -1", "--seed: must be a whole number from 0 to"},
       {"--headless --seed 18446744073709551616", "--seed: must be a whole number from 0 to"},
       {"--headless --fps 1001", "--fps: must be a positive whole number (at most 1000)"},
+      {"--headless --autoplay=robot", "--autoplay: robot not in {driver,player}"},
       {"--headless --render x --frame-every 0", "--frame-every: must be a positive whole number"},
       {"--headless --quit-after 1", "--quit-after excludes --headless"},
       {"--headless --record x.txt", "--record excludes --headless"},
@@ -387,6 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, HeadlessOutcome,
     ::testing::Values(
         OutcomeCase{"--scene 1 --autoplay", R"(scene 1 "1": complete at \d+(\.\d\d?)? s)", 0},
+        OutcomeCase{"--scene 1 --autoplay=player --seed 3",
+                    R"(scene 1 "1": complete at \d+(\.\d\d?)? s)", 0},
         OutcomeCase{"--scene 2 --input HOLD", R"(scene 2 "2": failed at \d+(\.\d\d?)? s)", 0},
         OutcomeCase{"--scene 2 --input HOLD --seconds 30",
                     R"(scene 2 "2": failed at \d+(\.\d\d?)? s)", 0},

@@ -16,7 +16,7 @@ for level in $(seq 1 "$levels"); do
   for seed in $(seq 1 "$seeds"); do echo "$level $seed"; done
 done | xargs -P "$(nproc)" -n 2 sh -c '
   "$1" --headless --scene "$4" --autoplay=player --seed "$5" --content "$2/content" \
-    --store "$3/$4-$5.db" 2>"$3/$4-$5.log" >/dev/null || true' sh "$courier" "$source_dir" "$tmp"
+    --store "$3/$4-$5.db" >"$3/$4-$5.log" 2>&1 || true' sh "$courier" "$source_dir" "$tmp"
 
 failures=0
 row="| completed of $seeds |"

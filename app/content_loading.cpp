@@ -100,9 +100,18 @@ std::unique_ptr<platform::Content> OpenCheckedContent(const std::filesystem::pat
       RecordPass(folder, fingerprint, warnings);
     }
   }
-  for (const platform::Problem& p : problems) platform::ReportError(p.ToString());
+  ReportProblems(problems);
   if (platform::HasErrors(problems)) return nullptr;
   return content;
+}
+
+void ReportProblems(const platform::Problems& problems, size_t most) {
+  for (size_t i = 0; i < problems.size() && i < most; ++i) {
+    platform::ReportError(problems[i].ToString());
+  }
+  if (problems.size() > most) {
+    platform::ReportErrorF("and %zu more (courier check lists every one)", problems.size() - most);
+  }
 }
 
 int ResolveScene(const platform::Content& content, const std::string& scene) {

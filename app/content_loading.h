@@ -39,6 +39,11 @@ namespace courier {
 [[nodiscard]] std::unique_ptr<platform::Content> OpenCheckedContent(
     const std::filesystem::path& folder);
 
+// Reports a check's problems as the running game does: the first `most`, then how many more
+// ("courier check" lists every one), so that a folder gone missing under a running game says so
+// in a screenful rather than thousands of lines.
+void ReportProblems(const platform::Problems& problems, size_t most = 20);
+
 // Resolves --scene: a number in the scene list or the name of any scene; -1, reported, when it
 // names none.
 [[nodiscard]] int ResolveScene(const platform::Content& content, const std::string& scene);

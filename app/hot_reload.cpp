@@ -36,7 +36,7 @@ bool HotReload::Reload() {
   problems_.clear();
   std::unique_ptr<platform::Content> content = OpenGameContent(folder_, problems_);
   // While the game runs, the check's messages are run-time errors of the window.
-  for (const platform::Problem& p : problems_) platform::ReportError(p.ToString());
+  ReportProblems(problems_);
   if (platform::HasErrors(problems_)) {
     std::fprintf(stderr, "%s: not reloaded; the running scene goes on\n",
                  platform::DisplayName(folder_).c_str());

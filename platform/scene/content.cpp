@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
+#include "platform/scene/inside_folder.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_name.h"
 
@@ -41,39 +42,23 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
       c->ReadSettings(*game, gameFile, problems);
     }
   }
+  if (std::error_code ec; std::filesystem::exists(folder / "templates", ec) &&
+                          !LiesInside(folder / "templates", folder)) {
+    problems.push_back({c->display_ + "/templates", "",
+                        "a link to a folder outside the content folder; the templates must lie "
+                        "inside it"});
+  }
   c->listFile_ = c->display_ + "/scenes.json";
   const std::string& listFile = c->listFile_;
   const json* list = c->cache_.Load(folder / "scenes.json", listFile, problems);
   if (!list) return c;
-  auto readList = [&](const char* key) {
-    auto it = list->find(key);
-    if (it == list->end()) return;
-    if (!it->is_array()) {
-      problems.push_back({listFile, std::string("/") + key, "expected a list of scene files"});
-      return;
-    }
-    for (size_t i = 0; i < it->size(); ++i) {
-      const json& e = (*it)[i];
-      const std::string ptr = std::string("/") + key + "/" + std::to_string(i);
-      if (!e.is_string()) {
-        problems.push_back({listFile, ptr, "expected a scene file name, got " + JsonTypeName(e)});
-        continue;
-      }
-      const std::string rel = e.get<std::string>();
-      if (rel.find("..") != std::string::npos || (!rel.empty() && rel[0] == '/')) {
-        problems.push_back({listFile, ptr, "a scene file must lie inside the content folder"});
-        continue;
-      }
-      c->scenes_.push_back({folder / rel, c->display_ + "/" + rel, "", nullptr});
-    }
-  };
   if (!list->is_object() || !list->contains("scenes")) {
     problems.push_back({listFile, "", "needs \"scenes\": the list of numbered scene files"});
     return c;
   }
-  readList("scenes");
+  c->ReadList(*list, "scenes", problems);
   c->numbered_ = c->scenes_.size();
-  readList("menus");
+  c->ReadList(*list, "menus", problems);
   for (const auto& [key, _] : list->items()) {
     if (key != "scenes" && key != "menus") {
       problems.push_back({listFile, "/" + key, "unknown key \"" + key + "\""});
@@ -98,6 +83,38 @@ std::unique_ptr<Content> Content::Open(const std::filesystem::path& folder, Prob
     }
   }
   return c;
+}
+
+void Content::ReadList(const json& list, const char* key, Problems& problems) {
+  auto it = list.find(key);
+  if (it == list.end()) return;
+  if (!it->is_array()) {
+    problems.push_back({listFile_, std::string("/") + key, "expected a list of scene files"});
+    return;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const json& e = (*it)[i];
+    const std::string ptr = std::string("/") + key + "/" + std::to_string(i);
+    if (!e.is_string()) {
+      problems.push_back({listFile_, ptr, "expected a scene file name, got " + JsonTypeName(e)});
+      continue;
+    }
+    const std::string rel = e.get<std::string>();
+    if (rel.find("..") != std::string::npos || (!rel.empty() && rel[0] == '/')) {
+      problems.push_back({listFile_, ptr, "a scene file must lie inside the content folder"});
+      continue;
+    }
+    // A link may not lead out either: what is checked and played is the content folder.
+    std::error_code missing;
+    if (std::filesystem::exists(folder_ / rel, missing) && !LiesInside(folder_ / rel, folder_)) {
+      problems.push_back({listFile_, ptr,
+                          "\"" + rel +
+                              "\" is a link to a file outside the "
+                              "content folder; a scene file must lie inside it"});
+      continue;
+    }
+    scenes_.push_back({folder_ / rel, display_ + "/" + rel, "", nullptr});
+  }
 }
 
 void Content::ReadSettings(const json& game, const std::string& gameFile, Problems& problems) {

@@ -78,6 +78,8 @@ class Content final : public SceneHost {
   };
   Content(std::filesystem::path folder, std::string display);
   void ReadSettings(const nlohmann::json& game, const std::string& gameFile, Problems& problems);
+  // The scene files under `key` of the scene list.
+  void ReadList(const nlohmann::json& list, const char* key, Problems& problems);
   // A warning for each scene file in the scenes folder that the scene list leaves out.
   void ReportUnlisted(const std::string& listFile, Problems& problems) const;
   const nlohmann::json* LoadScene(size_t index, Problems& problems);

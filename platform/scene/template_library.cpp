@@ -1,4 +1,5 @@
 #include "platform/scene/template_library.h"
+#include "platform/scene/inside_folder.h"
 
 #include <algorithm>
 #include <cassert>
@@ -18,17 +19,6 @@ int HeightOf(const Object& o) {
   int below = 0;
   for (const Node* c : o.node().children()) below = std::max(below, HeightOf(c->object()));
   return below + 1;
-}
-
-// The real path of `file` lies inside the real path of `folder`: a link may not lead out.
-bool LiesInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
-  std::error_code ec;
-  const std::filesystem::path real = std::filesystem::canonical(file, ec);
-  if (ec) return false;
-  const std::filesystem::path base = std::filesystem::canonical(folder, ec);
-  if (ec) return false;
-  auto [b, r] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
-  return b == base.end() && r != real.end();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/hot_reload.h"
+#include "platform/core/errors.h"
 #include "platform/motion/path_follower.h"
 #include "tests/common/game_fixture.h"
 #include "tests/common/temp_dir.h"
@@ -92,6 +93,56 @@ TEST_F(HotReloadTest, LooksAtTheFilesFourTimesASecond) {
   Write("scenes/b.json", Scene("b", R"(, {"name": "Added"})"));
   EXPECT_FALSE(reload->Poll(10.0 + HotReload::kPollSeconds / 2)) << "too soon to look again";
   EXPECT_TRUE(reload->Poll(10.0 + HotReload::kPollSeconds));
+}
+
+// A scene file, or the templates folder, that is a link out of the content folder is refused as
+// the check refuses it, also when the link appears under the running game.
+TEST_F(HotReloadTest, ALinkOutOfTheContentFolderIsRefused) {
+  const std::filesystem::path outside = dir.path() / "outside";
+  std::filesystem::create_directories(outside / "templates");
+  std::ofstream(outside / "b.json") << Scene("b", R"(, {"name": "FromOutside"})");
+  std::ofstream(outside / "templates" / "lamp.json") << Lamp(3);
+  struct Link {
+    const char* replaced;
+    std::filesystem::path target;
+    const char* problem;
+  };
+  double at = 100;
+  for (const Link& l :
+       {Link{"scenes/b.json", outside / "b.json", "is a link to a file outside the content folder"},
+        Link{"templates", outside / "templates",
+             "a link to a folder outside the content folder"}}) {
+    const std::filesystem::path replaced = folder() / l.replaced;
+    const std::filesystem::path kept = replaced.string() + ".kept";
+    std::filesystem::rename(replaced, kept);
+    std::filesystem::create_symlink(l.target, replaced);
+    platform::ErrorCapture errors;
+    EXPECT_FALSE(reload->Poll(at += 10)) << l.replaced;
+    ASSERT_FALSE(reload->problems().empty()) << l.replaced;
+    EXPECT_NE(reload->problems()[0].ToString().find(l.problem), std::string::npos)
+        << reload->problems()[0].ToString();
+    EXPECT_FALSE(Has("FromOutside"));
+    std::filesystem::remove(replaced);
+    std::filesystem::rename(kept, replaced);
+  }
+}
+
+// Deleting the templates folder of a big scene breaks every placement: the report says so in a
+// screenful, and `courier check` lists every one.
+TEST_F(HotReloadTest, AFolderDeletedUnderTheGameIsReportedInAScreenful) {
+  std::string lamps;
+  for (int i = 0; i < 100; ++i)
+    lamps += R"(, {"template": "lamp", "name": "Lamp)" + std::to_string(i) + "\"}";
+  Write("scenes/b.json", Scene("b", lamps));
+  ASSERT_TRUE(reload->Poll(1.0));
+  game.Step();
+  std::filesystem::remove_all(folder() / "templates");
+  platform::ErrorCapture errors;
+  EXPECT_FALSE(reload->Poll(2.0));
+  EXPECT_GT(reload->problems().size(), 100u);
+  ASSERT_EQ(errors.lines().size(), 21u);
+  EXPECT_EQ(errors.lines().back(), "and " + std::to_string(reload->problems().size() - 20) +
+                                       " more (courier check lists every one)");
 }
 
 }  // namespace

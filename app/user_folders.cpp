@@ -47,16 +47,39 @@ UserFolders XdgUserFolders(const Environment& env, const PasswordHome& passwordH
   return f;
 }
 
+namespace {
+
+std::filesystem::path PasswordDatabaseHome() {
+  const passwd* entry = getpwuid(getuid());
+  if (!entry || !entry->pw_dir) return {};
+  // Accounts without a home name one that does not exist.
+  std::error_code error;
+  if (!std::filesystem::is_directory(entry->pw_dir, error)) return {};
+  return entry->pw_dir;
+}
+
+}  // namespace
+
 UserFolders DefaultUserFolders() {
-  return XdgUserFolders([](const char* name) { return std::getenv(name); },
-                        []() -> std::filesystem::path {
-                          const passwd* entry = getpwuid(getuid());
-                          if (!entry || !entry->pw_dir) return {};
-                          // Accounts without a home name one that does not exist.
-                          std::error_code error;
-                          if (!std::filesystem::is_directory(entry->pw_dir, error)) return {};
-                          return entry->pw_dir;
-                        });
+  return XdgUserFolders([](const char* name) { return std::getenv(name); }, PasswordDatabaseHome);
+}
+
+void ApplyUserFolderRule() {
+  const auto absolute = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value && std::filesystem::path(value).is_absolute();
+  };
+  for (const char* name :
+       {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+    if (std::getenv(name) && !absolute(name)) unsetenv(name);
+  }
+  if (absolute("HOME")) return;
+  const std::filesystem::path home = PasswordDatabaseHome();
+  if (home.is_absolute()) {
+    setenv("HOME", home.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
 }
 
 std::filesystem::path StoreFileIn(const UserFolders& folders) {

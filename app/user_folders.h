@@ -30,6 +30,13 @@ using PasswordHome = std::function<std::filesystem::path()>;
 // This player's folders, by the XDG rules.
 [[nodiscard]] UserFolders DefaultUserFolders();
 
+// Makes the process's environment say what the rules say, for the libraries that read it as
+// well (Mesa's shader cache, fontconfig's cache, the sound server's client): an empty or relative
+// XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME or XDG_STATE_HOME is removed, and a HOME that is
+// unset, empty or relative becomes the password database's home (or is removed when there is
+// none). Called once at the start, before any library looks.
+void ApplyUserFolderRule();
+
 // Empty when the folder it lies in cannot be had.
 [[nodiscard]] std::filesystem::path StoreFileIn(const UserFolders& folders);
 [[nodiscard]] std::filesystem::path SettingsFileIn(const UserFolders& folders);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, or packages it, and checks what a player gets:
 #   bash install_test.sh install BUILD_DIR VERSION
-#   bash install_test.sh deb BUILD_DIR VERSION
+#   bash install_test.sh deb BUILD_DIR VERSION lintian|no-lintian
 set -euo pipefail
-mode=$1 build=$2 version=$3
+mode=$1 build=$2 version=$3 lint=${4:-lintian}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() {
@@ -51,6 +51,7 @@ if [ "$mode" = deb ]; then
   appstreamcli validate --no-net --pedantic \
     "$tmp/root/usr/share/metainfo/invalid.courier.Courier.metainfo.xml" >"$tmp/as" 2>&1 ||
     fail "appstreamcli rejects the metadata: $(cat "$tmp/as")"
+  [ "$lint" = lintian ] || exit 0
   # Every tag lintian knows, down to the pedantic ones.
   lintian --pedantic --display-info --display-experimental \
     --fail-on error,warning,info,pedantic "${deb[0]}" >"$tmp/lintian" 2>&1 ||

@@ -135,6 +135,10 @@ TEST(UserFolders, TheGameNeverWritesIntoTheFolderItStartsFrom) {
        "d/courier"},
       {"relative folders", "HOME=$T/h XDG_DATA_HOME=d XDG_CACHE_HOME=c XDG_CONFIG_HOME=f",
        "h/.local/share/courier"},
+      // Drawing brings in the libraries that keep caches of their own (Mesa's, fontconfig's).
+      {"relative folders, drawing",
+       "HOME=$T/h XDG_DATA_HOME=d XDG_CACHE_HOME=c XDG_CONFIG_HOME=f --render $T/frames",
+       "h/.local/share/courier"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,9 +147,15 @@ TEST(UserFolders, TheGameNeverWritesIntoTheFolderItStartsFrom) {
     std::filesystem::create_directories(work);
     std::string env = "-C " + work.string() + " -u XDG_DATA_HOME -u XDG_CACHE_HOME " +
                       "-u XDG_CONFIG_HOME " + c.env;
-    for (size_t at; (at = env.find("$T")) != std::string::npos;) env.replace(at, 2, dir.path());
-    const auto r = courier::testing::RunCourier("--headless --autoplay --scene 1 --frames 30",
-                                                courier::testing::Streams::Both, env);
+    std::string args = "--headless --autoplay --scene 1 --frames 30";
+    if (const size_t flags = env.find(" --"); flags != std::string::npos) {
+      args += env.substr(flags);
+      env.resize(flags);
+    }
+    for (std::string* s : {&env, &args}) {
+      for (size_t at; (at = s->find("$T")) != std::string::npos;) s->replace(at, 2, dir.path());
+    }
+    const auto r = courier::testing::RunCourier(args, courier::testing::Streams::Both, env);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(std::filesystem::is_empty(work)) << "something was written where it started";
     EXPECT_TRUE(std::filesystem::exists(dir.path() / c.store / "store.db")) << r.out;

@@ -6,6 +6,7 @@
 #include "game/control/enemy.h"
 #include "game/control/game_manager.h"
 #include "game/control/multiplicator.h"
+#include "game/control/stack_framing.h"
 #include "game/control/traffic_warning.h"
 #include "game/economy/cash_add.h"
 #include "game/economy/for_player_selecter.h"
@@ -56,6 +57,7 @@ void RegisterGameClasses(platform::Registry& registry) {
   registry.Add(LevelReward::Describe());
   registry.Add(CrashImpact::Describe());
   registry.Add(TrafficWarning::Describe());
+  registry.Add(StackFraming::Describe());
 }
 
 }  // namespace game

@@ -69,7 +69,7 @@ Traffic Traffic::Of(platform::World& world) {
   if (!rig || !camera || rig->length() <= 0.0f) return t;
   t.rig_ = rig;
   t.camera_ = camera;
-  t.cameraInRig_ = glm::inverse(RigidOf(gm->cameraParent->node())) * RigidOf(camera->node());
+  t.cameraRig_ = gm->cameraParent;
   if (const Vehicle* v = Vehicle::instance.get()) {
     if (const auto* volume = v->object().Get<platform::Volume>()) {
       const glm::vec3 h = HalfOf(*volume);
@@ -94,7 +94,9 @@ Traffic Traffic::Of(platform::World& world) {
 }
 
 glm::mat4 Traffic::CameraAt(float rigDistance) const {
-  return PoseOn(*rig_, rigDistance) * cameraInRig_;
+  // The camera as it is framed now (the boom may have risen), carried to that distance.
+  const glm::mat4 inRig = glm::inverse(RigidOf(cameraRig_->node())) * RigidOf(camera_->node());
+  return PoseOn(*rig_, rigDistance) * inRig;
 }
 
 glm::mat4 Traffic::ViewProjectionAt(float rigDistance) const {

@@ -46,7 +46,7 @@ class Traffic {
 
   // The traffic of the level loaded in `world`; empty (see valid()) without a drivable rig.
   static Traffic Of(platform::World& world);
-  [[nodiscard]] bool valid() const { return rig_ && camera_; }
+  [[nodiscard]] bool valid() const { return rig_ && camera_ && cameraRig_; }
 
   [[nodiscard]] const std::vector<Car>& cars() const { return cars_; }
   [[nodiscard]] const platform::PathFollower& rig() const { return *rig_; }
@@ -75,7 +75,7 @@ class Traffic {
 
   platform::Ref<platform::PathFollower> rig_;
   platform::Ref<platform::Camera> camera_;
-  glm::mat4 cameraInRig_{1.0f};  // the camera's transform in its rig's space
+  platform::Ref<platform::Object> cameraRig_;
   glm::vec2 vehicleHalf_{1.3f, 2.8f};
   std::vector<Car> cars_;
 };

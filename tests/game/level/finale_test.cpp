@@ -87,7 +87,7 @@ TEST(Finale, BlocksLandOnTheStepsNeverInsideAStairAndTheBurstsAreSeen) {
   }
   EXPECT_GT(blocks, 2);
 
-  const platform::Node& camera = game.At("CameraRig/Camera").node();
+  const platform::Node& camera = game.At("CameraRig/Boom/Camera").node();
   const glm::vec3 forward = camera.rotation() * glm::vec3(0, 0, -1);
   int bursts = 0;
   for (const auto& o : game.world().objects()) {

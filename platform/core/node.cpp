@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/core/node_watch.h"
 #include "platform/core/object.h"
 
 namespace platform {
@@ -38,12 +39,14 @@ void LeaveParent(std::vector<Node*>& siblings, const Node* node) {
 }  // namespace
 
 Node::~Node() {
+  if (watch_) watch_->Forget(*this);
   if (parent_) LeaveParent(parent_->children_, this);
   for (Node* c : children_) c->parent_ = nullptr;
 }
 
 void Node::MarkDirty() {
   changeStamp_ = ++nextStamp;
+  if (watch_ && queued_ == NodeWatch::kNotQueued) watch_->Queue(*this);
   if (dirty_) return;  // a dirty node's subtree is dirty already
   dirty_ = true;
   for (Node* c : children_) c->MarkDirty();

@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class NodeWatch;
 class Object;
 
 // The transform of a scene object: a local position, rotation and scale under an optional
@@ -48,10 +49,11 @@ class Node {
   [[nodiscard]] bool IsDescendantOf(const Node& other) const;
 
   // Changes whenever this node's world transform may have changed; lets systems skip nodes
-  // that did not move.
+  // that did not move. A NodeWatch is told of each change.
   [[nodiscard]] uint64_t changeStamp() const { return changeStamp_; }
 
  private:
+  friend class NodeWatch;
   void MarkDirty();
   void Recompute() const;
 
@@ -65,6 +67,9 @@ class Node {
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty_ = true;
   uint64_t changeStamp_ = 1;
+  NodeWatch* watch_ = nullptr;
+  uint32_t watchers_ = 0;
+  uint32_t queued_ = UINT32_MAX;  // in the watch's list of changed nodes
 };
 
 [[nodiscard]] glm::quat QuatFromEulerDegrees(glm::vec3 degrees);

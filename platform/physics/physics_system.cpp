@@ -95,7 +95,9 @@ PhysicsSystem::PhysicsSystem(World& world)
 PhysicsSystem::~PhysicsSystem() {
   if (!provided_.attached()) return;  // the World is gone, and every volume with it
   for (Entry& e : entries_) {
-    if (e.volume) e.volume->slot_ = Volume::kNoSlot;
+    if (!e.volume) continue;
+    e.volume->slot_ = Volume::kNoSlot;
+    if (e.watch != kNone) nodeWatch_.Remove(*watched_[e.watch].node);
   }
 }
 
@@ -129,7 +131,8 @@ void PhysicsSystem::BuildPending() {
   }
   pending_.clear();
   if (big) {
-    // The pass over every node reads them best in memory order.
+    // Moved volumes go to Bullet in this order (memory order, from when every node was read
+    // each step); the order of new pairs, and so of the solver's contacts, follows from it.
     std::sort(watched_.begin(), watched_.end(),
               [](const Watch& a, const Watch& b) { return std::less<>{}(a.node, b.node); });
     for (uint32_t i = 0; i < watched_.size(); ++i) entries_[watched_[i].slot].watch = i;
@@ -137,14 +140,20 @@ void PhysicsSystem::BuildPending() {
 }
 
 void PhysicsSystem::FollowMovedNodes() {
-  // The one pass over every volume in the world: a stamp compare each.
+  // Only the nodes that changed; a node moved by its body since (WriteBack) kept its stamp.
   moved_.clear();
-  for (Watch& w : watched_) {
-    const uint64_t stamp = w.node->changeStamp();
-    if (stamp == w.stamp) continue;
-    w.stamp = stamp;
-    moved_.push_back(w.slot);
+  for (Node* n : nodeWatch_.TakeChanged()) {
+    for (const auto& c : n->object().components()) {
+      const auto* v = dynamic_cast<const Volume*>(c.get());
+      if (!v || v->slot_ == Volume::kNoSlot || entries_[v->slot_].watch == kNone) continue;
+      Watch& w = watched_[entries_[v->slot_].watch];
+      if (w.node->changeStamp() == w.stamp) continue;
+      w.stamp = w.node->changeStamp();
+      moved_.push_back(w.slot);
+    }
   }
+  std::sort(moved_.begin(), moved_.end(),
+            [this](uint32_t a, uint32_t b) { return entries_[a].watch < entries_[b].watch; });
   for (const uint32_t slot : moved_) {
     Entry& e = entries_[slot];
     e.moved = true;
@@ -295,12 +304,14 @@ void PhysicsSystem::Build(uint32_t slot) {
   collision_->Add(slot, d, PoseOf(v, e.scale));
   e.watch = static_cast<uint32_t>(watched_.size());
   watched_.push_back({&v.node(), v.node().changeStamp(), slot});
+  nodeWatch_.Add(v.node());
 }
 
 void PhysicsSystem::TakeOut(uint32_t slot) {
   Entry& e = entries_[slot];
   if (e.watch == kNone) return;
   collision_->Remove(slot);
+  nodeWatch_.Remove(*watched_[e.watch].node);
   const uint32_t last = static_cast<uint32_t>(watched_.size() - 1);
   if (e.watch != last) {
     watched_[e.watch] = watched_[last];

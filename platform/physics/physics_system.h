@@ -7,6 +7,7 @@
 
 #include "platform/core/hook.h"
 #include "platform/core/lifetime.h"
+#include "platform/core/node_watch.h"
 #include "platform/physics/contact_set.h"
 
 namespace platform {
@@ -23,7 +24,8 @@ class CollisionWorld;
 // The physics of one World: its volumes in a collision world, its dynamic bodies stepped with
 // gravity, and contact notices. Made by the program with the World, which it must not outlive;
 // it may go before or after the World's objects. It runs at the physics stage of each frame:
-//   1. volumes whose node moved (Node::changeStamp) follow it; the others cost nothing;
+//   1. volumes whose node moved (Node::changeStamp) follow it; the others cost nothing, not even
+//      a look;
 //   2. dynamic bodies advance by the frame's scaled time in fixed steps of kFixedStep (at time
 //      scale 0 nothing moves), and their poses go back into their nodes;
 //   3. the pairs of touching volumes with at least one trigger are diffed against the last
@@ -68,7 +70,7 @@ class PhysicsSystem {
     bool moved = false;        // its node has moved since it was registered
   };
   struct Watch {
-    const Node* node;
+    Node* node;
     uint64_t stamp;
     uint32_t slot;
   };
@@ -103,6 +105,7 @@ class PhysicsSystem {
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> pending_;
   std::vector<Watch> watched_;
+  NodeWatch nodeWatch_;  // tells which of the watched nodes changed
   uint64_t nextKey_ = 1;
   double unsimulated_ = 0.0;  // scaled seconds not yet stepped
   // Reused every step so that a step allocates nothing once warm.

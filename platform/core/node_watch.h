@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Node;
+
+// The nodes, among those it watches, whose change stamp moved (Node::changeStamp) since the
+// last TakeChanged: what a system that follows thousands of nodes visits instead of all of
+// them. A node is told of by one watch at most. The watch must outlive its nodes or let go
+// of each (Remove) before it goes.
+class NodeWatch {
+ public:
+  NodeWatch() = default;
+  NodeWatch(const NodeWatch&) = delete;
+  NodeWatch& operator=(const NodeWatch&) = delete;
+  ~NodeWatch();
+
+  // Counted: a node added twice is watched until it is removed twice.
+  void Add(Node& node);
+  void Remove(Node& node);
+  // The nodes changed since the last call, each once, in the order they first changed; the
+  // list is valid until the next call, and a node in it only while it lives.
+  [[nodiscard]] const std::vector<Node*>& TakeChanged();
+
+ private:
+  friend class Node;
+  static constexpr uint32_t kNotQueued = UINT32_MAX;
+  void Queue(Node& node);
+  void Drop(Node& node);    // out of the list of changed nodes
+  void Forget(Node& node);  // a watched node goes
+
+  std::vector<Node*> changed_;  // nulls where a node left
+  std::vector<Node*> taken_;
+  size_t watched_ = 0;
+};
+
+}  // namespace platform

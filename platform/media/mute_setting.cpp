@@ -1,5 +1,6 @@
 #include "platform/media/mute_setting.h"
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -12,11 +13,18 @@
 namespace platform {
 namespace {
 
+// A settings file holds a few switches; anything larger is not one, and is not read whole.
+constexpr std::uintmax_t kMostBytes = 1u << 20;
+
 // The file's object, or an empty one when there is none (or it is not an object).
 nlohmann::json Read(const std::filesystem::path& file, bool& broken) {
   broken = false;
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return nlohmann::json::object();
+  if (const auto size = std::filesystem::file_size(file, error); !error && size > kMostBytes) {
+    broken = true;
+    return nlohmann::json::object();
+  }
   std::ifstream in(file);
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (!j.is_object()) {

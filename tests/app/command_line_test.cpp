@@ -239,6 +239,24 @@ TEST(CommandLine, ResultsGoToStdoutProblemsToStderr) {
   }
 }
 
+// A guide that cannot be updated says why and exits 1; a folder is not taken for a guide.
+TEST(CommandLine, DescribeUpdateSaysWhyAGuideCannotBeUpdated) {
+  const courier::testing::TempDir folder;
+  const struct {
+    std::string guide;
+    std::string message;
+  } kCases[] = {
+      {folder.path().string(), ": a folder, not a guide"},
+      {(folder.path() / "missing.md").string(),
+       ": cannot open the file: No such file or directory"},
+  };
+  for (const auto& c : kCases) {
+    const Result r = Courier("describe --update " + c.guide);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(r.out, c.guide + c.message + "\n");
+  }
+}
+
 // Found before anything is played (here before the display is even looked for), with the
 // system's reason, and before a store is made.
 TEST(CommandLine, ARecordingThatCannotBeWrittenIsRefusedBeforeTheFirstFrame) {

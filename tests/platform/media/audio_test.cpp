@@ -41,11 +41,14 @@ TEST(MuteSetting, RoundTripsAndReadsMissingOrBrokenFilesAsSoundOn) {
   const std::string complaint =
       "settings: " + file.string() +
       ": expected an object with \"muted\": true or false; sound stays on";
-  for (const char* broken : {"loud\n", "[true]", "{\"muted\": 1}"}) {
+  // The last: a whole object, but beyond the size a settings file may have.
+  for (const std::string& broken :
+       {std::string("loud\n"), std::string("[true]"), std::string("{\"muted\": 1}"),
+        std::string(1 << 20, ' ') + "{\"muted\": true}"}) {
     std::ofstream(file) << broken;
     const ErrorCapture errors;
-    EXPECT_FALSE(LoadMuted(file)) << broken;
-    EXPECT_THAT(errors.lines(), ::testing::ElementsAre(complaint)) << broken;
+    EXPECT_FALSE(LoadMuted(file)) << broken.size();
+    EXPECT_THAT(errors.lines(), ::testing::ElementsAre(complaint)) << broken.size();
   }
 }
 

@@ -152,6 +152,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     if (pairsComputed_) return;
     pairsComputed_ = true;
     btDiscreteDynamicsWorld::computeOverlappingPairs();
+    // A bulk addition's pass is done: from here on each moved leaf finds its own pairs again.
+    static_cast<btDbvtBroadphase*>(getBroadphase())->m_deferedcollide = false;
   }
 
   void updateAabbs() override {
@@ -515,6 +517,10 @@ void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
   } else {
     bullet_->AddFixed(id, b, desc, t);
   }
+}
+
+void CollisionWorld::BeginBulk() {
+  bullet_->broadphase.m_deferedcollide = true;
 }
 
 void CollisionWorld::Remove(uint32_t id) {

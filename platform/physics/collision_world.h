@@ -55,6 +55,10 @@ class CollisionWorld {
   CollisionWorld& operator=(const CollisionWorld&) = delete;
 
   void Add(uint32_t id, const BodyDesc& desc, const Pose& pose);
+  // The objects added from now until the next step find their pairs together, in one pass of
+  // the tree of new and moving objects against itself and the tree of still ones, instead of
+  // one query of both trees each (a scene of thousands being built).
+  void BeginBulk();
   // The id is free at once; the object leaves Bullet's world with the others removed before
   // the next call that needs the world, all in one pass. Removing a solid wakes the bodies.
   void Remove(uint32_t id);

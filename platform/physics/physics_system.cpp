@@ -118,6 +118,7 @@ void PhysicsSystem::Step() {
 void PhysicsSystem::BuildPending() {
   const bool big = pending_.size() > kBigBatch;
   if (big) {
+    collision_->BeginBulk();
     // Bullet's tree takes leaves one at a time without re-balancing; leaves that come in the
     // order a scene was laid out (row after row) make it deep and slow to query, leaves in a
     // scattered order keep it shallow. The order is a hash of the creation order, so it is the

@@ -279,6 +279,36 @@ def terrain(route, theme):
     return objects
 
 
+def ground_patches(route, theme, seed):
+    """Paving and lawn patches in the theme's colours, so that the ground beside the road reads as
+    a surface rather than a flat colour. Their own random stream leaves the scenery as it was."""
+    if "patches" not in theme:
+        return []
+    spec = theme["patches"]
+    rng = random.Random(seed * 7919 + 1)
+    size = spec["size"]
+    patches = []
+    d = size / 2
+    while d < route.length:
+        p, left = route.point(d), left_of(route.direction(d))
+        for side in (1, -1):
+            for row in spec["rows"]:
+                if rng.random() >= spec["chance"]:
+                    continue
+                offset = row + rng.uniform(-1.0, 1.0)
+                c = (p[0] + left[0] * side * offset, p[1] + left[1] * side * offset)
+                if route.nearest(c) < ROAD_EDGE + size * 0.75:
+                    continue
+                s = r(size * rng.uniform(0.8, 1.1))
+                patches.append({"name": f"Patch{len(patches) + 1}", "position": at(c, 0.004),
+                                "rotation": rot(yaw_of(route.direction(d)) + rng.uniform(-6, 6)),
+                                "components": [{"type": "MeshRenderer", "shape": "plane",
+                                                "color": rng.choice(spec["colors"]), "size": [s, 1, s],
+                                                "castShadow": False}]})
+        d += size * 1.1
+    return [{"name": "Ground", "children": patches}] if patches else []
+
+
 def vehicle_rig(route, level, waypoints):
     n = len(level["deliveries"])
     points = [f"@Delivery{i}" for i in range(1, n + 1)]
@@ -320,6 +350,7 @@ def build(level, themes):
     stairs_at = (end[0] + end_dir[0] * STAIRS_AHEAD, end[1] + end_dir[1] * STAIRS_AHEAD)
     objects = [{"name": "Sun", "components": [dict(theme["light"], type="Light"), dict(theme["sky"], type="Sky")]}]
     objects += terrain(route, theme)
+    objects += ground_patches(route, theme, level["seed"])
     objects.append({"name": "Roads", "children": roads(route) + streets(route, level["traffic"])})
     objects.append({"name": "Scenery", "children": scenery(route, level, theme, rng)})
     objects.append({"name": "Parcels", "children": parcels(route, level["parcels"])})

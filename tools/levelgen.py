@@ -8,8 +8,8 @@ A description gives the route (ground points, x and z), the vehicle's speed and 
 along the route, in metres from its start: parcels, the cash-in gate, delivery points, cash
 notes, overtake zones and crossing traffic. The theme (tools/levels/themes.json) gives sky, light,
 ground (with its patches) and scenery. Everything else (roads, crossing streets, houses, trees,
-stairs, rigs, HUD)
-follows from those. Python 3 standard library only; the output depends on nothing but the inputs.
+stairs, rigs, HUD) follows from those. Python 3 standard library only; the output depends on
+nothing but the inputs.
 """
 
 import argparse

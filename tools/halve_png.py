@@ -70,10 +70,16 @@ def same(a, b, mean):
     wa, ha, pa, ra = read_png(a)
     wb, hb, pb, rb = read_png(b)
     if (wa, ha) != (wb, hb):
+        print(f"{a}: {wa}x{ha}, {b}: {wb}x{hb}", file=sys.stderr)
         return False
     total = sum(abs(x[i * pa + c] - y[i * pb + c]) for x, y in zip(ra, rb)
                 for i in range(wa) for c in range(3))
-    return total / (wa * ha * 3) < mean
+    if total / (wa * ha * 3) >= mean:
+        # Said, so that a failure far from here can be told from a picture that is only old.
+        print(f"{a} differs from {b} by {total / (wa * ha * 3):.3f} shades a channel on average "
+              f"(less than {mean} passes)", file=sys.stderr)
+        return False
+    return True
 
 
 if __name__ == "__main__":

@@ -37,6 +37,16 @@ void InputRecorder::Record(double elapsed, const platform::PlayerAction& action)
       }
       break;
   }
+  // Beyond what a script may hold the recording could not be replayed: it stops growing.
+  if (lines_ + 2 > InputScript::kMaxLines ||
+      text_.size() + line.size() + 64 > InputScript::kMaxBytes) {
+    if (!full_) {
+      full_ = true;
+      platform::ReportError(file_.string() + ": the recording is full (" + std::to_string(lines_) +
+                            " lines); what is played from now on is not in it");
+    }
+    return;
+  }
   Add(line + '\n');
 }
 
@@ -55,6 +65,7 @@ bool InputRecorder::Begin(uint64_t seed,
 }
 
 void InputRecorder::Add(const std::string& line) {
+  ++lines_;
   text_ += line;
   if (!out_.open() || !failed_.empty()) return;
   if (std::string why = out_.Write(line); !why.empty()) {

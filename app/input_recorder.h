@@ -37,6 +37,8 @@ class InputRecorder {
   platform::FileWrite out_;
   std::string failed_;
   double lastTime_ = 0;
+  int lines_ = 1;  // the first line is the comment below
+  bool full_ = false;
   std::string text_ = "# recorded in the window: TIME EVENT [ARGS]\n";
 };
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "platform/core/errors.h"
 #include "tests/common/game_fixture.h"
@@ -126,6 +127,26 @@ TEST(InputScript, LimitsRefuseHugeScriptsAndCapTheErrorsPerFile) {
   EXPECT_THAT(errors, ::testing::ElementsAre(big.string() +
                                              ": larger than 16 MiB; an input script holds at "
                                              "most that"));
+}
+
+// A session longer than a script may hold stops recording, says so once, and what was recorded
+// still replays.
+TEST(InputScript, ARecordingStopsGrowingAtWhatAScriptMayHold) {
+  InputRecorder recorder;
+  ASSERT_TRUE(recorder.Begin(7, {{"Cash", 5}}));
+  const platform::ErrorCapture errors;
+  for (int i = 0; i <= InputScript::kMaxLines; ++i) {
+    recorder.Record(i * 0.01,
+                    {i % 2 ? platform::PlayerAction::Release : platform::PlayerAction::Hold});
+  }
+  recorder.Tick(InputScript::kMaxLines * 0.01);
+  EXPECT_TRUE(recorder.Finish());
+  EXPECT_EQ(errors.lines().size(), 1u);
+  InputScript replay;
+  std::vector<std::string> parseErrors;
+  EXPECT_TRUE(replay.Parse(recorder.text(), "long.txt", parseErrors))
+      << (parseErrors.empty() ? "" : parseErrors[0]);
+  EXPECT_EQ(replay.endTime(), InputScript::kMaxLines * 0.01);
 }
 
 TEST(InputScript, EventThatFindsNoTargetIsReportedWithFileAndLineAndTheRunGoesOn) {

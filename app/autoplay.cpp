@@ -150,20 +150,30 @@ bool Autoplay::Analyse() {
   rig_ = nullptr;
   cars_.clear();
   stopClear_.clear();
+  if (!FindVehicle() || !FindCars()) return false;
+  // Every place each car can be, and from that, every place the vehicle can stop.
+  std::vector<std::vector<Footprint>> routes;
+  for (Car& car : cars_) routes.push_back(PlacesOf(car));
+  MarkClearStops(routes);
+  return true;
+}
+
+bool Autoplay::FindVehicle() {
   const game::GameManager* gm = game::GameManager::instance.get();
   if (!gm || !gm->vehicleParent) return false;
   platform::PathFollower* rig = gm->vehicleParent->Get<platform::PathFollower>();
   if (!rig || rig->length() <= 0.0f || !Plannable(*rig)) return false;
   rig_ = rig;
-
   if (const game::Vehicle* vehicle = game::Vehicle::instance.get()) {
     if (const auto* volume = vehicle->object().Get<platform::Volume>()) {
       vehicleHalf_ = HalfExtents(*volume);
       vehicleOffset_ = OffsetIn(rig->node(), *volume);
     }
   }
-  const float vehicleReach = Reach(vehicleHalf_, vehicleOffset_);
+  return true;
+}
 
+bool Autoplay::FindCars() {
   for (const auto& owned : world_.objects()) {
     platform::Object* o = owned.get();
     if (!o || !o->CompareTag("Car")) continue;
@@ -184,45 +194,47 @@ bool Autoplay::Analyse() {
     }
     cars_.push_back(car);
   }
+  return true;
+}
 
-  // Every place each car can be, and from that, every place the vehicle can stop.
-  std::vector<std::vector<Footprint>> routes;
-  for (Car& car : cars_) {
-    std::vector<Footprint> places;
-    if (!car.follower) {
-      places.push_back(car.parked);
-    } else {
-      const platform::PathFollower& f = *car.follower;
-      const int samples = static_cast<int>(std::ceil(f.length() / kRouteSample)) + 1;
-      for (int i = 0; i < samples; ++i) {
-        const float d = std::min(f.length(), static_cast<float>(i) * kRouteSample);
-        for (float sign : {1.0f, -1.0f}) {
-          Footprint p;
-          const glm::vec2 along =
-              f.orient ? sign * Ground(f.DirectionAt(d)) : HeadingOf(f.node().rotation());
-          const glm::vec2 heading =
-              glm::length(along) > 1e-6f ? glm::normalize(along) : glm::vec2(0.0f, 1.0f);
-          p.center = Ground(f.PointAt(d)) + FromLocal(car.offset, heading);
-          p.heading = Rotate(heading, car.yawOffset);
-          p.half = car.half;
-          places.push_back(p);
-          if (!f.orient) break;
-        }
+std::vector<Autoplay::Footprint> Autoplay::PlacesOf(Car& car) const {
+  std::vector<Footprint> places;
+  if (!car.follower) {
+    places.push_back(car.parked);
+  } else {
+    const platform::PathFollower& f = *car.follower;
+    const int samples = static_cast<int>(std::ceil(f.length() / kRouteSample)) + 1;
+    for (int i = 0; i < samples; ++i) {
+      const float d = std::min(f.length(), static_cast<float>(i) * kRouteSample);
+      for (float sign : {1.0f, -1.0f}) {
+        Footprint p;
+        const glm::vec2 along =
+            f.orient ? sign * Ground(f.DirectionAt(d)) : HeadingOf(f.node().rotation());
+        const glm::vec2 heading =
+            glm::length(along) > 1e-6f ? glm::normalize(along) : glm::vec2(0.0f, 1.0f);
+        p.center = Ground(f.PointAt(d)) + FromLocal(car.offset, heading);
+        p.heading = Rotate(heading, car.yawOffset);
+        p.half = car.half;
+        places.push_back(p);
+        if (!f.orient) break;
       }
     }
-    car.boundsMin = places.front().center;
-    car.boundsMax = places.front().center;
-    for (const Footprint& p : places) {
-      car.boundsMin = glm::min(car.boundsMin, p.center);
-      car.boundsMax = glm::max(car.boundsMax, p.center);
-    }
-    const float grow = Reach(car.half, glm::vec2(0.0f)) + kStopMargin;
-    car.boundsMin -= glm::vec2(grow);
-    car.boundsMax += glm::vec2(grow);
-    routes.push_back(std::move(places));
   }
+  car.boundsMin = places.front().center;
+  car.boundsMax = places.front().center;
+  for (const Footprint& p : places) {
+    car.boundsMin = glm::min(car.boundsMin, p.center);
+    car.boundsMax = glm::max(car.boundsMax, p.center);
+  }
+  const float grow = Reach(car.half, glm::vec2(0.0f)) + kStopMargin;
+  car.boundsMin -= glm::vec2(grow);
+  car.boundsMax += glm::vec2(grow);
+  return places;
+}
 
-  const int samples = static_cast<int>(std::ceil(rig->length() / sampleStep_)) + 1;
+void Autoplay::MarkClearStops(const std::vector<std::vector<Footprint>>& routes) {
+  const float vehicleReach = Reach(vehicleHalf_, vehicleOffset_);
+  const int samples = static_cast<int>(std::ceil(rig_->length() / sampleStep_)) + 1;
   stopClear_.assign(static_cast<size_t>(samples), 1);
   for (int i = 0; i < samples; ++i) {
     const Footprint v = VehicleAt(static_cast<float>(i) * sampleStep_);
@@ -240,7 +252,6 @@ bool Autoplay::Analyse() {
       }
     }
   }
-  return true;
 }
 
 Autoplay::Footprint Autoplay::VehicleAt(float distance) const {

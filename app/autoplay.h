@@ -52,6 +52,11 @@ class Autoplay final : public Driver {
   // Rebuilds the picture of a newly loaded level: the vehicle, the cars and where the vehicle
   // can stop. False when the scene has no drivable vehicle.
   bool Analyse();
+  [[nodiscard]] bool FindVehicle();  // the rig and the vehicle's volume
+  [[nodiscard]] bool FindCars();     // false when a car's route cannot be planned
+  // Every place a car can be on its route; sets its bounds, grown by its reach.
+  [[nodiscard]] std::vector<Footprint> PlacesOf(Car& car) const;
+  void MarkClearStops(const std::vector<std::vector<Footprint>>& routes);
   [[nodiscard]] Footprint VehicleAt(float distance) const;
   [[nodiscard]] Footprint CarAt(const Car& car, float seconds) const;
   [[nodiscard]] bool SafeStop(float distance) const;

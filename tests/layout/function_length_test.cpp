@@ -15,7 +15,7 @@ constexpr size_t kLongest = 60;
 constexpr const char* kReason = "Over 60 lines:";
 
 // Long functions in files whose owners are reworking them now; each goes once it is split.
-const std::set<std::string> kBeingSplit = {"app/autoplay.cpp: bool Autoplay::Analyse() {"};
+const std::set<std::string> kBeingSplit = {};
 
 struct Function {
   std::string signature;

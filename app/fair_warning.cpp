@@ -72,12 +72,9 @@ struct Warning {
   float window = 0.0f;
 };
 
-Warning WarningOf(platform::World& world) {
-  for (const auto& o : world.objects()) {
-    const auto* w = o ? o->Get<game::TrafficWarning>() : nullptr;
-    if (w && w->isActiveAndEnabled()) return {w->lookAhead, w->window};
-  }
-  return {};
+Warning WarningOf(const platform::World& world) {
+  const game::TrafficWarning* w = game::TrafficWarning::Find(world);
+  return w ? Warning{w->lookAhead, w->window} : Warning{};
 }
 
 // How long before `go` the car has been shown without a break, with the vehicle waiting at the

@@ -36,14 +36,6 @@ glm::vec2 UnitOr(glm::vec2 v, glm::vec2 fallback) {
   return len > 1e-4f ? v / len : fallback;
 }
 
-const game::TrafficWarning* WarningOf(platform::World& world) {
-  for (const auto& o : world.objects()) {
-    const auto* w = o ? o->Get<game::TrafficWarning>() : nullptr;
-    if (w && w->isActiveAndEnabled()) return w;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 PlayerModel::PlayerModel(platform::World& world, uint64_t seed) : world_(world), seed_(seed) {}
@@ -125,7 +117,7 @@ bool PlayerModel::WouldStop() {
         judged ? (b.at - a.at) / static_cast<float>(b.when - a.when) * misjudge_[i] : glm::vec2(0);
     stop = stop || Threatens(i, b.at, velocity);
   }
-  const game::TrafficWarning* warning = WarningOf(world_);
+  const game::TrafficWarning* warning = game::TrafficWarning::Find(world_);
   // A player kept waiting too long stops trusting the arrow and goes once no car is in view.
   const bool impatient = now - clearSince_ > 0.0 && now - movingSince_ > waitLimit_;
   if (warning && (warning->warns(-1) || warning->warns(1)) && AtCrossing(d) && !impatient) {

@@ -17,6 +17,14 @@ platform::ClassDef TrafficWarning::Describe() {
              "A car shows while leaving now or up to this many seconds later would meet it.");
 }
 
+const TrafficWarning* TrafficWarning::Find(const platform::World& world) {
+  for (const auto& o : world.objects()) {
+    const auto* w = o ? o->Get<TrafficWarning>() : nullptr;
+    if (w && w->isActiveAndEnabled()) return w;
+  }
+  return nullptr;
+}
+
 void TrafficWarning::Validate(std::vector<std::string>& problems) const {
   if (!left) problems.push_back("left: needs the arrow for cars from the left");
   if (!right) problems.push_back("right: needs the arrow for cars from the right");

@@ -22,6 +22,9 @@ class TrafficWarning final : public platform::Behaviour {
   void Validate(std::vector<std::string>& problems) const override;
   void OnUpdate() override;
 
+  // The level's active warning, or null.
+  [[nodiscard]] static const TrafficWarning* Find(const platform::World& world);
+
   // Whether the arrow of a side (-1 left, +1 right) shows now.
   [[nodiscard]] bool warns(int side) const { return side < 0 ? warnLeft_ : warnRight_; }
 

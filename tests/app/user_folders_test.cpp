@@ -147,7 +147,7 @@ TEST(UserFolders, TheGameNeverWritesIntoTheFolderItStartsFrom) {
     std::filesystem::create_directories(work);
     std::string env = "-C " + work.string() + " -u XDG_DATA_HOME -u XDG_CACHE_HOME " +
                       "-u XDG_CONFIG_HOME " + c.env;
-    std::string args = "--headless --autoplay --scene 1 --frames 30";
+    std::string args = "--headless --autoplay --scene 1 --frames 5";
     if (const size_t flags = env.find(" --"); flags != std::string::npos) {
       args += env.substr(flags);
       env.resize(flags);

@@ -70,6 +70,7 @@ class Node {
   NodeWatch* watch_ = nullptr;
   uint32_t watchers_ = 0;
   uint32_t queued_ = UINT32_MAX;  // in the watch's list of changed nodes
+  uint32_t watchKey_ = 0;         // the watch owner's
 };
 
 [[nodiscard]] glm::quat QuatFromEulerDegrees(glm::vec3 degrees);

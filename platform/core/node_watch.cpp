@@ -36,6 +36,14 @@ const std::vector<Node*>& NodeWatch::TakeChanged() {
   return taken_;
 }
 
+bool NodeWatch::Watches(const Node& node) const {
+  return node.watch_ == this;
+}
+
+uint32_t& NodeWatch::KeyOf(Node& node) {
+  return node.watchKey_;
+}
+
 void NodeWatch::Queue(Node& node) {
   node.queued_ = static_cast<uint32_t>(changed_.size());
   changed_.push_back(&node);

@@ -24,6 +24,10 @@ class NodeWatch {
   // The nodes changed since the last call, each once, in the order they first changed; the
   // list is valid until the next call, and a node in it only while it lives.
   [[nodiscard]] const std::vector<Node*>& TakeChanged();
+  // Whether this watch watches `node`, and a number its owner keeps with each node it watches
+  // (say, where the owner's records of that node begin).
+  [[nodiscard]] bool Watches(const Node& node) const;
+  [[nodiscard]] static uint32_t& KeyOf(Node& node);
 
  private:
   friend class Node;

@@ -144,13 +144,11 @@ void PhysicsSystem::FollowMovedNodes() {
   // Only the nodes that changed; a node moved by its body since (WriteBack) kept its stamp.
   moved_.clear();
   for (Node* n : nodeWatch_.TakeChanged()) {
-    for (const auto& c : n->object().components()) {
-      const auto* v = dynamic_cast<const Volume*>(c.get());
-      if (!v || v->slot_ == Volume::kNoSlot || entries_[v->slot_].watch == kNone) continue;
-      Watch& w = watched_[entries_[v->slot_].watch];
-      if (w.node->changeStamp() == w.stamp) continue;
-      w.stamp = w.node->changeStamp();
-      moved_.push_back(w.slot);
+    for (uint32_t slot = NodeWatch::KeyOf(*n); slot != kNone; slot = entries_[slot].nextOnNode) {
+      Watch& w = watched_[entries_[slot].watch];
+      if (n->changeStamp() == w.stamp) continue;
+      w.stamp = n->changeStamp();
+      moved_.push_back(slot);
     }
   }
   std::sort(moved_.begin(), moved_.end(),
@@ -305,6 +303,10 @@ void PhysicsSystem::Build(uint32_t slot) {
   collision_->Add(slot, d, PoseOf(v, e.scale));
   e.watch = static_cast<uint32_t>(watched_.size());
   watched_.push_back({&v.node(), v.node().changeStamp(), slot});
+  // The node's volumes are a list through their entries, the first one kept with the node.
+  uint32_t& first = NodeWatch::KeyOf(v.node());
+  e.nextOnNode = nodeWatch_.Watches(v.node()) ? first : kNone;
+  first = slot;
   nodeWatch_.Add(v.node());
 }
 
@@ -312,7 +314,12 @@ void PhysicsSystem::TakeOut(uint32_t slot) {
   Entry& e = entries_[slot];
   if (e.watch == kNone) return;
   collision_->Remove(slot);
-  nodeWatch_.Remove(*watched_[e.watch].node);
+  Node& node = *watched_[e.watch].node;
+  uint32_t* link = &NodeWatch::KeyOf(node);
+  while (*link != slot) link = &entries_[*link].nextOnNode;
+  *link = e.nextOnNode;
+  e.nextOnNode = kNone;
+  nodeWatch_.Remove(node);
   const uint32_t last = static_cast<uint32_t>(watched_.size() - 1);
   if (e.watch != last) {
     watched_[e.watch] = watched_[last];

@@ -61,13 +61,14 @@ class PhysicsSystem {
   friend class Volume;
   friend class RigidBody;
   struct Entry {
-    Volume* volume = nullptr;  // null: a free slot
-    uint64_t key = 0;          // creation order
-    Ref<RigidBody> body;       // as last built
-    glm::vec3 scale{1.0f};     // node's world scale as last built
-    uint32_t watch = kNone;    // index in watched_ while in the collision world
-    bool pending = false;      // to be (re)built at the next step
-    bool moved = false;        // its node has moved since it was registered
+    Volume* volume = nullptr;     // null: a free slot
+    uint64_t key = 0;             // creation order
+    Ref<RigidBody> body;          // as last built
+    glm::vec3 scale{1.0f};        // node's world scale as last built
+    uint32_t watch = kNone;       // index in watched_ while in the collision world
+    uint32_t nextOnNode = kNone;  // the next entry of a volume on the same node
+    bool pending = false;         // to be (re)built at the next step
+    bool moved = false;           // its node has moved since it was registered
   };
   struct Watch {
     Node* node;

@@ -51,3 +51,35 @@ TEST(BulkAddition, VolumesAddedAtOnceTouchWhatTheyTouchAddedFewAtATime) {
 
 }  // namespace
 }  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+// Volumes that share a node all follow it, however many join or leave it, and the ones that
+// left follow nothing.
+TEST_F(PhysicsTest, EveryVolumeOfAMovedNodeFollowsIt) {
+  Make("Left", Trigger(), {-2, 0, 20});
+  Make("Middle", Trigger(), {0, 0, 20});
+  Make("Right", Trigger(), {2, 0, 20});
+  Object& van = Make("Van", {.center = {-2, 0, 0}}, {0, 0, 0});
+  auto add = [&](float x) -> Volume& {
+    Volume& v = van.Add<Volume>();
+    v.SetCenter({x, 0, 0});
+    return v;
+  };
+  add(0);
+  Volume& right = add(2);
+  Frames(1);
+  van.DestroyComponent(right);  // leaves the node's list from its front
+  add(2);
+  Frames(1);
+  van.node().SetPosition({0, 0, 20});
+  Frames(1);
+  Log notices = Take();
+  std::sort(notices.begin(), notices.end());
+  EXPECT_EQ(notices, (Log{"+Left:Van", "+Middle:Van", "+Right:Van", "+Van:Left", "+Van:Middle",
+                          "+Van:Right"}));
+}
+
+}  // namespace
+}  // namespace platform::testing

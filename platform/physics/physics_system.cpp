@@ -123,9 +123,10 @@ void PhysicsSystem::BuildPending() {
     // order a scene was laid out (row after row) make it deep and slow to query, leaves in a
     // scattered order keep it shallow. The order is a hash of the creation order, so it is the
     // same on every run.
-    std::sort(pending_.begin(), pending_.end(), [this](uint32_t a, uint32_t b) {
-      return Scatter(entries_[a].key) < Scatter(entries_[b].key);
-    });
+    scattered_.clear();
+    for (const uint32_t slot : pending_) scattered_.emplace_back(Scatter(entries_[slot].key), slot);
+    std::sort(scattered_.begin(), scattered_.end());  // a bijection: no two hashes are equal
+    for (size_t i = 0; i < pending_.size(); ++i) pending_[i] = scattered_[i].second;
   }
   for (const uint32_t slot : pending_) {
     if (entries_[slot].pending) Build(slot);
@@ -148,11 +149,12 @@ void PhysicsSystem::FollowMovedNodes() {
       Watch& w = watched_[entries_[slot].watch];
       if (n->changeStamp() == w.stamp) continue;
       w.stamp = n->changeStamp();
-      moved_.push_back(slot);
+      moved_.push_back(entries_[slot].watch);
     }
   }
-  std::sort(moved_.begin(), moved_.end(),
-            [this](uint32_t a, uint32_t b) { return entries_[a].watch < entries_[b].watch; });
+  // In the order of watched_; then from places in it to slots.
+  std::sort(moved_.begin(), moved_.end());
+  for (uint32_t& m : moved_) m = watched_[m].slot;
   for (const uint32_t slot : moved_) {
     Entry& e = entries_[slot];
     e.moved = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -105,6 +106,7 @@ class PhysicsSystem {
   std::vector<Entry> entries_;
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> pending_;
+  std::vector<std::pair<uint64_t, uint32_t>> scattered_;  // pending_ by hash, for big batches
   std::vector<Watch> watched_;
   NodeWatch nodeWatch_;  // tells which of the watched nodes changed
   uint64_t nextKey_ = 1;

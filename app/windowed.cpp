@@ -172,6 +172,7 @@ int RunInBrowser(std::unique_ptr<WindowedGame> g) {
   g->watchedStore =
       std::make_unique<WatchedStore>(g->rt->store(), [] { TellPage("courierStoreWritten", 0); });
   g->watching = world.Provide<platform::Store>(g->watchedStore.get());
+  g->wo.onSettingsSaved = [] { TellPage("courierStoreWritten", 0); };
   WindowedGame* game = g.get();
   g->wo.afterFrame = [game](platform::World&) {
     if (game->shown) return;

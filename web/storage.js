@@ -33,7 +33,10 @@
         if (name === '.' || name === '..') return;
         var path = dir + '/' + name;
         if (FS.isDir(FS.stat(path).mode)) return walk(path);
-        if (/\.corrupt-/.test(name)) found.push({name: name, bytes: FS.readFile(path)});
+        // The store itself, not the log files SQLite keeps beside it.
+        if (/\.corrupt-/.test(name) && !/-(wal|shm|journal)$/.test(name)) {
+          found.push({name: name, bytes: FS.readFile(path)});
+        }
       });
     })(home);
     return found.sort(function (a, b) { return a.name < b.name ? -1 : 1; });

@@ -17,6 +17,8 @@ struct WindowOptions {
   double quitAfterSeconds = 0.0;  // real seconds; 0 runs until the window is closed
   // The mute switch is remembered here (see mute_setting.h); empty: not remembered.
   std::filesystem::path settingsFile;
+  // Called each time the settings file was written (the page makes it last from here).
+  std::function<void()> onSettingsSaved;
   // Where Screen::Capture saves; empty: the current folder.
   std::filesystem::path screenshotDir;
   // Seconds per World::Step, the frames paced to real time; 0 steps by the measured frame time.
@@ -46,6 +48,7 @@ struct WindowOptions {
 // in the first frame back. A lost GL context (a device reset, or none current on return from the
 // background) is made again with a fresh renderer. Returns 0 when closed, 1 when no window could be
 // opened (reported; "no display; use --headless" when SDL found no display and would draw unseen).
+// A change of the mute (M, or the game's SoundSwitch) is saved in the frame it happens.
 // The desktop's loop; a browser's page calls the WindowRun's Frame back instead.
 #ifndef __EMSCRIPTEN__
 int RunWindowed(World& world, const WindowOptions& options);

@@ -87,7 +87,8 @@ struct Session {
   PointerRouter router;
   std::vector<PointerAction> actions;
   bool providedInput = false;
-  bool focused = true;  // without a window manager no focus event ever comes
+  bool savedMuted = false;  // what the settings file holds
+  bool focused = true;      // without a window manager no focus event ever comes
   bool minimised = false;
   bool background = false;  // a phone sent the app away
   bool running = true;
@@ -195,9 +196,15 @@ struct Session {
     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
-  void ToggleMute() {
-    audio.SetMuted(!audio.muted());
-    SaveMuted(options.settingsFile, audio.muted());
+  void ToggleMute() { audio.SetMuted(!audio.muted()); }
+
+  // The switch is saved as soon as it changes, whoever changed it (M, the game's sound switch).
+  void KeepMuteSetting() {
+    if (audio.muted() == savedMuted) return;
+    savedMuted = audio.muted();
+    if (SaveMuted(options.settingsFile, savedMuted) && options.onSettingsSaved) {
+      options.onSettingsSaved();
+    }
   }
 
   void OnWindowEvent(const SDL_WindowEvent& e) {
@@ -461,7 +468,8 @@ bool Run::Start() {
     return false;
   }
   s.screen = std::make_unique<WindowScreen>(world_, *s.context, s.renderer, options_.screenshotDir);
-  s.audio.SetMuted(LoadMuted(options_.settingsFile));
+  s.savedMuted = LoadMuted(options_.settingsFile);
+  s.audio.SetMuted(s.savedMuted);
 
   s.input = world_.Find<Input>();
   if (!s.input) {
@@ -517,6 +525,7 @@ bool Run::Frame() {
     world_.Step(std::min(dt, kMaxFrameSeconds));
   }
   s.context->Swap();
+  s.KeepMuteSetting();
   if (options_.afterFrame) options_.afterFrame(world_);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/media/notice.h"
 #include "platform/media/particle_effect.h"
 #include "platform/media/sky.h"
+#include "platform/media/sound_switch.h"
 #include "platform/media/text_label.h"
 #include "platform/media/ui_rect.h"
 
@@ -26,6 +27,7 @@ void RegisterMediaClasses(Registry& registry) {
   registry.Add(Camera::Describe());
   registry.Add(Button::Describe());
   registry.Add(Notice::Describe());
+  registry.Add(SoundSwitch::Describe());
 }
 
 }  // namespace platform

@@ -27,6 +27,7 @@
 #include "platform/media/canvas_layout.h"
 #include "platform/media/mute_setting.h"
 #include "platform/media/screen.h"
+#include "platform/media/text_label.h"
 #include "platform/store/sqlite_store.h"
 #include "tests/app/display_windows.h"
 #include "tests/common/temp_dir.h"
@@ -224,6 +225,59 @@ TEST(Window, ARecordingReplaysHeadlessToTheSameState) {
 
 // Keys, a controller, a second finger, leaving the app and a lost GL context, one after the
 // other in one window.
+// The pause panel's sound switch and the M key both change the sound, and each change is in the
+// settings file (and told) in the frame it happens, not only when the window closes.
+TEST(Window, TheSoundSwitchAndMAreSavedTheMomentTheyChange) {
+  const auto game = StartOnTheGamesContent();
+  ASSERT_NE(game, nullptr);
+  platform::World& world = game->world();
+  world.LoadSceneNow(1);
+  const std::filesystem::path settings = game->folder() / "settings.json";
+  int saves = 0, frames = 0;
+  auto saved = [&](bool muted) {
+    return ReadFile(settings).find(muted ? "true" : "false") != std::string::npos;
+  };
+  auto label = [&] {
+    const platform::Object* o = world.FindByPath("HUD/PausePanel/Card/SoundButton/Label");
+    return o ? o->Get<platform::TextLabel>()->text() : std::string();
+  };
+  struct Stage {
+    const char* name;
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  const Stage stages[] = {
+      {"start", [&] { return game::InGameUI::instance && ++frames > 5; },
+       [] { platform::PushKey(platform::Key::Escape); }},
+      {"paused",
+       [&] {
+         const platform::Object* panel = world.FindByPath("HUD/PausePanel");
+         return panel && panel->activeSelf() && label() == "SOUND: ON";
+       },
+       [&] {
+         const glm::vec2 at = WindowPointOf(*world.FindByPath("HUD/PausePanel/Card/SoundButton"));
+         platform::PushPointerDown(at);
+         platform::PushPointerUp(at);
+       }},
+      {"the switch pressed", [&] { return saves == 1 && saved(true) && label() == "SOUND: OFF"; },
+       [] { platform::PushKey(platform::Key::M); }},
+      {"M pressed", [&] { return saves == 2 && saved(false) && label() == "SOUND: ON"; },
+       [] { platform::PushQuit(); }},
+  };
+  size_t stage = 0;
+  platform::WindowOptions wo;
+  wo.settingsFile = settings;
+  wo.quitAfterSeconds = 60;
+  wo.onSettingsSaved = [&] { ++saves; };
+  wo.afterFrame = [&](platform::World&) {
+    if (stage < std::size(stages) && stages[stage].ready()) stages[stage++].act();
+  };
+  EXPECT_EQ(platform::RunWindowed(world, wo), 0);
+  EXPECT_EQ(stage, std::size(stages))
+      << "stuck waiting for \"" << (stage < std::size(stages) ? stages[stage].name : "") << "\"";
+  EXPECT_EQ(saves, 2);
+}
+
 TEST(Window, EveryInputAPlayerOwns) {
   const courier::testing::TempDir folder;
   const std::filesystem::path& dir = folder.path();

@@ -251,8 +251,11 @@ TEST(Window, TheSoundSwitchAndMAreSavedTheMomentTheyChange) {
        [] { platform::PushKey(platform::Key::Escape); }},
       {"paused",
        [&] {
+         // A focus change as the window shows may pause or resume it first: Escape again.
          const platform::Object* panel = world.FindByPath("HUD/PausePanel");
-         return panel && panel->activeSelf() && label() == "SOUND: ON";
+         if (panel && panel->activeSelf()) return label() == "SOUND: ON";
+         if (++frames % 30 == 0) platform::PushKey(platform::Key::Escape);
+         return false;
        },
        [&] {
          const glm::vec2 at = WindowPointOf(*world.FindByPath("HUD/PausePanel/Card/SoundButton"));

@@ -1,9 +1,13 @@
 #!/usr/bin/env node
-// node tools/web/measure.js [RUNS] [SECONDS] [DPR]: figures of the built site in headless
-// chromium on localhost: file sizes raw and gzip, first frame from navigation start, frames/s
-// and the main thread's busy share while autoplay drives level 1, and memory. Each run is a
-// fresh page; the figures are the median with the min-max of RUNS runs (default 5) over a
-// SECONDS window (default 5), on a 360x640 phone screen of device pixel ratio DPR (default 1).
+// node tools/web/measure.js [RUNS] [SECONDS] [DPR] [--network 4g|fast3g] [--cpu N] [--second]:
+// figures of the built site in headless chromium on localhost: file sizes raw, gzip and brotli,
+// first frame from navigation start, frames/s and the main thread's busy share while autoplay
+// drives level 1, and memory. Each run is a fresh page with the browser's cache disabled; the
+// figures are the median with the min-max of RUNS runs (default 5) over a SECONDS window
+// (default 5), on a 360x640 phone screen of device pixel ratio DPR (default 1). --network
+// emulates a link (4g: 9 Mbit/s down, 60 ms round trip; fast3g: 1.6 Mbit/s, 150 ms), --cpu N
+// slows the page's CPU N times, --second measures the second visit of a browser profile whose
+// service worker keeps the site (the first visit is not counted).
 // Needs tests/web's npm packages (./run test web installs them).
 'use strict';
 const fs = require('node:fs');
@@ -12,24 +16,77 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const site = require('../../tests/web/lib/site');
 
-const runs = Number(process.argv[2] || 5);
-const seconds = Number(process.argv[3] || 5);
-const dpr = Number(process.argv[4] || 1);
+const flags = process.argv.slice(2);
+const option = (name) => {
+  const i = flags.indexOf(name);
+  if (i < 0) return undefined;
+  const value = flags[i + 1];
+  flags.splice(i, 2);
+  return value;
+};
+const network = option('--network') || 'none';
+const cpu = Number(option('--cpu') || 1);
+const second = flags.includes('--second');
+const numbers = flags.filter((f) => f !== '--second');
+const runs = Number(numbers[0] || 5);
+const seconds = Number(numbers[1] || 5);
+const dpr = Number(numbers[2] || 1);
+const links = {
+  none: null,
+  '4g': { latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 3e6 / 8 },
+  fast3g: { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 },
+};
+if (!(network in links)) throw new Error(`--network: one of ${Object.keys(links).join(', ')}`);
 
+// Each file of the site as a server sends it: raw, and the .gz and .br copies beside it (the
+// icons are sent as they are).
 function sizes() {
   const rows = [];
-  for (const f of ['courier.wasm', 'courier.data', 'courier.js', 'index.html']) {
-    const raw = fs.readFileSync(path.join(site.site, f));
-    rows.push({ f, raw: raw.length, gzip: zlib.gzipSync(raw, { level: 9 }).length });
+  for (const f of fs.readdirSync(site.site).filter((n) => !/\.(br|gz)$/.test(n)).sort()) {
+    const file = path.join(site.site, f);
+    const raw = fs.statSync(file).size;
+    const copy = (suffix) => (fs.existsSync(file + suffix) ? fs.statSync(file + suffix).size : raw);
+    rows.push({ f, raw, gzip: copy('.gz'), br: copy('.br') });
   }
   return rows;
+}
+
+// A page of `context` opened on the site under the chosen link and CPU, the cache disabled.
+async function openPage(context, address) {
+  const page = await context.newPage();
+  const faults = [];
+  page.on('pageerror', (e) => faults.push(`uncaught: ${e.message}`));
+  const protocol = await context.newCDPSession(page);
+  await protocol.send('Network.enable');
+  await protocol.send('Network.setCacheDisabled', { cacheDisabled: true });
+  if (links[network]) {
+    await protocol.send('Network.emulateNetworkConditions', { offline: false, ...links[network] });
+  }
+  if (cpu > 1) await protocol.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+  await page.goto(address + site.query(['--autoplay']), { timeout: site.loadTimeoutMs });
+  await site.waitRunning(page);
+  return { page, protocol, faults };
 }
 
 // Frames drawn and the renderer main thread's task time (the browser's TaskDuration metric)
 // over a window of wall time, with memory at its end.
 async function run(browser, address) {
-  const screen = await browser.newContext({ ...site.phone, deviceScaleFactor: dpr });
-  const { page, context, faults } = await site.open(browser, address, ['--autoplay'], screen);
+  let context;
+  if (second) {
+    context = await site.launchProfile();
+    const first = await context.newPage();
+    await first.goto(address, { timeout: site.loadTimeoutMs });
+    await site.waitRunning(first);
+    await first.evaluate(() => navigator.serviceWorker.ready);
+    await first.waitForFunction(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return reg && reg.active && navigator.serviceWorker.controller;
+    }, null, { timeout: site.loadTimeoutMs, polling: 200 });
+    await first.close();
+  } else {
+    context = await browser.newContext({ ...site.phone, deviceScaleFactor: dpr });
+  }
+  const { page, protocol, faults } = await openPage(context, address);
   const firstFrameMs = await page.evaluate(() => window.courierFirstFrameMs);
   // When each download ended, from navigation start: the rest of the first frame is start-up.
   const fetched = await page.evaluate(() => {
@@ -37,7 +94,6 @@ async function run(browser, address) {
       .find((e) => e.name.endsWith(name))?.responseEnd || 0;
     return { wasm: end('/courier.wasm'), data: end('/courier.data') };
   });
-  const protocol = await context.newCDPSession(page);
   await protocol.send('Performance.enable', { timeDomain: 'timeTicks' });
   await site.frames(page, 60);
   const metric = async () => {
@@ -88,13 +144,13 @@ function spread(values, digits) {
 
 async function main() {
   const kb = (n) => `${(n / 1024).toFixed(0)} KiB`;
-  let total = { raw: 0, gzip: 0 };
-  console.log('| file | raw | gzip -9 |\n|---|---|---|');
+  const total = { raw: 0, gzip: 0, br: 0 };
+  console.log('| file | raw | gzip | brotli |\n|---|---:|---:|---:|');
   for (const r of sizes()) {
-    console.log(`| ${r.f} | ${kb(r.raw)} | ${kb(r.gzip)} |`);
-    total = { raw: total.raw + r.raw, gzip: total.gzip + r.gzip };
+    console.log(`| ${r.f} | ${kb(r.raw)} | ${kb(r.gzip)} | ${kb(r.br)} |`);
+    for (const k of Object.keys(total)) total[k] += r[k];
   }
-  console.log(`| all | ${kb(total.raw)} | ${kb(total.gzip)} |\n`);
+  console.log(`| all | ${kb(total.raw)} | ${kb(total.gzip)} | ${kb(total.br)} (${total.br} bytes) |\n`);
 
   const load = os.loadavg().map((l) => l.toFixed(2)).join(' ');
   const server = await site.serve();
@@ -107,7 +163,8 @@ async function main() {
     server.close();
   }
   const col = (k) => results.map((r) => r[k]);
-  console.log(`${runs} runs, ${seconds} s window each, device pixel ratio ${dpr}, drawing buffer ` +
+  console.log(`${runs} runs, link ${network}, CPU slowed ${cpu}x, ${second ? 'second' : 'first'} ` +
+    `visit, ${seconds} s window each, device pixel ratio ${dpr}, drawing buffer ` +
     `${[...new Set(col('canvas'))].join(', ')}, load average before: ${load}, after: ` +
     `${os.loadavg().map((l) => l.toFixed(2)).join(' ')}, ${os.cpus().length} cores`);
   console.log('| figure | median (min-max) |\n|---|---|');

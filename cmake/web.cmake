@@ -37,14 +37,15 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                     -ffile-prefix-map=${COURIER_WEB_SYSROOT}/=sysroot/)
 
 # The font the page draws its text with, from the machine's fonts-dejavu-core, cut to the
-# Latin letters, punctuation, currency signs and arrows (a tenth of the whole font's download).
+# Latin-1 letters, dashes, quotes, the bullet, the ellipsis and the euro sign (a twenty-fifth of
+# the whole font's download; the game's own texts are ASCII).
 find_file(COURIER_WEB_FONT_SOURCE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(COURIER_PYFTSUBSET pyftsubset REQUIRED)
 set(COURIER_WEB_FONT ${CMAKE_BINARY_DIR}/web-font/DejaVuSans.ttf)
 add_custom_command(OUTPUT ${COURIER_WEB_FONT} DEPENDS ${COURIER_WEB_FONT_SOURCE}
   COMMAND ${COURIER_PYFTSUBSET} ${COURIER_WEB_FONT_SOURCE}
-          --unicodes=U+0020-017F,U+2000-206F,U+20A0-20CF,U+2190-2199,U+2212,U+2713,U+2717
+          --unicodes=U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2022,U+2026,U+20AC
           --layout-features=kern --no-hinting --output-file=${COURIER_WEB_FONT}
   COMMENT "Cutting the page's font to the letters the game can show")
 add_custom_target(courier_web_font DEPENDS ${COURIER_WEB_FONT})
@@ -59,6 +60,12 @@ set(COURIER_WEB_CHECKER "" CACHE FILEPATH "a native courier that checks the cont
 # tools/web/site.py adds the page, its manifest, icons and service worker, and a .br and a .gz
 # of each file a server compresses.
 function(courier_web_site target)
+  # Built for size where the frames do not run: the command line, the content's reading and
+  # checking, the store. The rest keeps the release build's speed (for size everywhere the
+  # page's main thread was half again as busy at a 4x slower CPU).
+  foreach(cold courier_runtime courier_window courier_scene courier_store ${target})
+    target_compile_options(${cold} PRIVATE -Os)
+  endforeach()
   set(site ${CMAKE_BINARY_DIR}/site)
   set(page ${PROJECT_SOURCE_DIR}/web)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} OUTPUT_NAME courier

@@ -17,7 +17,7 @@ build() {
   mkdir -p "$src/build-web"
   ln -sfn "$sysroot" "$src/build-web/sysroot"
   (cd "$src" && PKG_CONFIG_LIBDIR=$src/build-web/sysroot/lib/pkgconfig PKG_CONFIG_PATH= \
-    emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCOURIER_WEB_SYSROOT="$src/build-web/sysroot" -DCOURIER_WEB_CHECKER="$checker" >/dev/null &&
     cmake --build build-web -j"$(nproc)" --target courier_site >/dev/null)
 }

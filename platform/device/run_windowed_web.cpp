@@ -1,5 +1,7 @@
 // The browser's frame callback: the page calls the session's Frame once per display refresh
 // (emscripten_set_main_loop), and the browser paces and restores what is the page's own.
+#include <SDL2/SDL.h>
+
 #include "platform/device/gl.h"
 #include "platform/device/page_canvas.h"
 #include "platform/device/window_platform.h"
@@ -25,6 +27,13 @@ bool HiddenMeansAway() {
 
 void AfterEvents(void* window) {
   FitWindowToPageCanvas(window);
+}
+
+// The page's canvas takes the screen through the browser's own full screen.
+void ToggleFullscreen(void* window) {
+  auto* w = static_cast<SDL_Window*>(window);
+  const bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // The browser calls back at its own pace; waiting here would only hold up the page.

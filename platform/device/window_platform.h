@@ -15,6 +15,8 @@ void PrepareContext();
 [[nodiscard]] bool HiddenMeansAway();
 // Once a frame, after the events, with the SDL window (an SDL_Window*).
 void AfterEvents(void* window);
+// F11: the window (an SDL_Window*) covers the whole display, or goes back to what it was.
+void ToggleFullscreen(void* window);
 // Spends a frame while the player is away (the game is not stepped).
 void WaitWhileAway();
 // The frame came `seconds` sooner than the shortest frame: spends them where the loop is ours.

@@ -190,11 +190,7 @@ struct Session {
     if (action) Tell(*action);
   }
 
-  void ToggleFullscreen() {
-    auto* w = static_cast<SDL_Window*>(context->window());
-    const bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
+  void ToggleFullscreen() { platform::ToggleFullscreen(context->window()); }
 
   void ToggleMute() { audio.SetMuted(!audio.muted()); }
 

@@ -6,11 +6,15 @@
 namespace courier::testing {
 namespace {
 
-bool Titled(Display* display, Window window, const std::string& title) {
+// The first window below `window` (itself included) with this title, or 0.
+Window Titled(Display* display, Window window, const std::string& title) {
   // The name as it is stored, whatever its encoding: the titles looked for are plain ASCII.
   XTextProperty name{};
-  bool found = XGetWMName(display, window, &name) && name.value &&
-               title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+  Window found =
+      XGetWMName(display, window, &name) && name.value &&
+              title == std::string(reinterpret_cast<const char*>(name.value), name.nitems)
+          ? window
+          : 0;
   if (name.value) XFree(name.value);
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
@@ -24,11 +28,24 @@ bool Titled(Display* display, Window window, const std::string& title) {
 }  // namespace
 
 bool DisplayHasWindowTitled(const std::string& title) {
+  return DisplayWindowPlace(title).has_value();
+}
+
+std::optional<WindowPlace> DisplayWindowPlace(const std::string& title) {
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
-  const bool found = Titled(display, DefaultRootWindow(display), title);
+  if (!display) return std::nullopt;
+  std::optional<WindowPlace> place;
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes a{};
+  int x = 0, y = 0;
+  Window child = 0;
+  if (const Window w = Titled(display, root, title);
+      w && XGetWindowAttributes(display, w, &a) &&
+      XTranslateCoordinates(display, w, root, 0, 0, &x, &y, &child)) {
+    place = WindowPlace{x, y, a.width, a.height};
+  }
   XCloseDisplay(display);
-  return found;
+  return place;
 }
 
 }  // namespace courier::testing

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,44 @@ TEST(Window, AScriptPressesTheWindowsOwnKeys) {
   EXPECT_TRUE(mutedByScript) << "the script's three presses of M";
   EXPECT_FALSE(platform::LoadMuted(wo.settingsFile)) << "the keyboard's M after them";
   EXPECT_NE(recorder.text().find(" key M\n"), std::string::npos) << recorder.text();
+}
+
+// F11 on an X server with no window manager (the test's): the window really covers the display
+// and the frames are drawn at that size, then F11 gives back the window as it was.
+TEST(Window, F11CoversTheDisplayWithoutAWindowManager) {
+  const auto game = StartOnTheGamesContent();
+  ASSERT_NE(game, nullptr);
+  platform::World& world = game->world();
+  std::vector<testing::WindowPlace> seen;  // after each F11, and before the first
+  std::vector<glm::ivec2> drawn;
+  int frames = 0;
+  platform::WindowOptions wo;
+  wo.title = "Courier F11 test";
+  wo.quitAfterSeconds = 60;
+  wo.afterFrame = [&](platform::World& w) {
+    if (++frames % 20 != 0) return;
+    seen.push_back(testing::DisplayWindowPlace(wo.title).value_or(testing::WindowPlace{}));
+    const platform::Screen& screen = w.Get<platform::Screen>();
+    drawn.emplace_back(screen.width(), screen.height());
+    if (seen.size() < 3) {
+      platform::PushKey(platform::Key::F11);
+    } else {
+      platform::PushQuit();
+    }
+  };
+  ASSERT_EQ(platform::RunWindowed(world, wo), 0);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].width, 540);
+  EXPECT_EQ(seen[0].height, 960);
+  // The test's display: xvfb-run's screen of 1280x1024.
+  EXPECT_EQ(seen[1].x, 0);
+  EXPECT_EQ(seen[1].y, 0);
+  EXPECT_EQ(seen[1].width, 1280);
+  EXPECT_EQ(seen[1].height, 1024);
+  EXPECT_EQ(drawn[1], glm::ivec2(seen[1].width, seen[1].height)) << "drawn at the window's size";
+  EXPECT_EQ(seen[2].width, 540) << "F11 again gives the window back";
+  EXPECT_EQ(seen[2].height, 960);
+  EXPECT_EQ(drawn[2], glm::ivec2(540, 960));
 }
 
 // Started from a menu nobody reads standard error: broken content must say why on the screen.

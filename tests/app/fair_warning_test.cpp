@@ -22,40 +22,41 @@ std::vector<CarFairness> Measure(int level, bool warning) {
   return MeasureFairness(game.world());
 }
 
-// Every car that can meet the vehicle in the twelve levels is shown to the player, in view or
-// by the edge warning, at least a second before the last moment to let go; the table is what
+class FairWarningOf : public ::testing::TestWithParam<int> {};
+
+// Every car that can meet the vehicle in a level is shown to the player, in view or by the edge
+// warning, at least a second before the last moment to let go; the lines printed are what
 // docs/how-it-plays.md quotes.
-TEST(FairWarning, EveryCarOfEveryLevelIsShownASecondBeforeTheLastMomentToLetGo) {
-  for (int level = 1; level <= 12; ++level) {
-    const std::vector<CarFairness> cars = Measure(level, true);
-    ASSERT_FALSE(cars.empty()) << "level " << level << " has no traffic to judge";
-    float worst = kLongest;
-    int meeting = 0;
-    for (const CarFairness& c : cars) {
-      if (!c.meets) continue;
-      ++meeting;
-      worst = std::min(worst, c.margin);
-      EXPECT_GE(c.margin, 1.0f) << "level " << level << ": " << c.car << " is shown only "
-                                << c.margin << " s before the last stop at " << c.stop << " m";
-    }
-    EXPECT_GT(meeting, 0) << "level " << level << ": no car can meet the vehicle";
-    std::printf("level %2d: %d of %zu cars can meet the vehicle; worst margin %.2f s\n", level,
-                meeting, cars.size(), worst);
+TEST_P(FairWarningOf, EveryCarIsShownASecondBeforeTheLastMomentToLetGo) {
+  const int level = GetParam();
+  const std::vector<CarFairness> cars = Measure(level, true);
+  ASSERT_FALSE(cars.empty()) << "level " << level << " has no traffic to judge";
+  float worst = kLongest;
+  int meeting = 0;
+  for (const CarFairness& c : cars) {
+    if (!c.meets) continue;
+    ++meeting;
+    worst = std::min(worst, c.margin);
+    EXPECT_GE(c.margin, 1.0f) << "level " << level << ": " << c.car << " is shown only " << c.margin
+                              << " s before the last stop at " << c.stop << " m";
   }
+  EXPECT_GT(meeting, 0) << "level " << level << ": no car can meet the vehicle";
+  std::printf("level %2d: %d of %zu cars can meet the vehicle; worst margin %.2f s\n", level,
+              meeting, cars.size(), worst);
 }
 
-// Without the edge warning the camera alone shows side-street cars too late in every level: the
-// check finds it.
-TEST(FairWarning, WithoutTheEdgeWarningSideStreetCarsComeUnseen) {
-  for (int level = 1; level <= 12; ++level) {
-    float worst = kLongest;
-    for (const CarFairness& c : Measure(level, false)) {
-      if (c.meets) worst = std::min(worst, c.margin);
-    }
-    std::printf("level %2d without the warning: worst margin %.2f s\n", level, worst);
-    EXPECT_LT(worst, 1.0f) << "level " << level;
+// Without the edge warning the camera alone shows side-street cars too late: the check finds it.
+TEST_P(FairWarningOf, WithoutTheEdgeWarningSideStreetCarsComeUnseen) {
+  const int level = GetParam();
+  float worst = kLongest;
+  for (const CarFairness& c : Measure(level, false)) {
+    if (c.meets) worst = std::min(worst, c.margin);
   }
+  std::printf("level %2d without the warning: worst margin %.2f s\n", level, worst);
+  EXPECT_LT(worst, 1.0f) << "level " << level;
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, FairWarningOf, ::testing::Range(1, 13));
 
 // Held from the start, the vehicle meets a car; the arrow on that car's side of the screen was up
 // more than a second before the contact.

@@ -4,10 +4,13 @@
 # one level to the next, and end at 40% or more on level 12. The table in docs/how-it-plays.md
 # must be the one measured. With the edge warning taken out of the content, the same player
 # must do worse on level 12 than that: it sees only what the screen shows.
-#   bash player_rates_test.sh COURIER SOURCE_DIR
+# With "smoke" (the sanitizer builds, where a run takes a hundred times longer) it plays two
+# seeds of the first and last level and checks only that every run ends in a result.
+#   bash player_rates_test.sh COURIER SOURCE_DIR [smoke]
 set -euo pipefail
 courier=$1
 source_dir=$2
+mode=${3:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 levels=12
@@ -27,6 +30,14 @@ completed() {  # completed LABEL LEVEL: how many of the seeds finished the level
   cat "$tmp/$1-$2"-*.log | grep -c ": complete at " || true
 }
 
+if [ "$mode" = smoke ]; then
+  seeds=2
+  play shipped "$source_dir/content" 1 "$levels"
+  for log in "$tmp"/shipped-*.log; do
+    grep -qE ": (complete|failed) at " "$log" || { echo "$log: no result" >&2; cat "$log" >&2; exit 1; }
+  done
+  exit 0
+fi
 play shipped "$source_dir/content" $(seq 1 "$levels")
 cp -r "$source_dir/content" "$tmp/unwarned"
 sed -i '/"type": "TrafficWarning"/d' "$tmp/unwarned/templates/hud.json"

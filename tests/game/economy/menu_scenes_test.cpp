@@ -204,17 +204,22 @@ struct MenuState {
   std::vector<const char*> clicks;
 };
 
-std::unique_ptr<GameFixture> Reach(const MenuState& state) {
-  auto game = std::make_unique<GameFixture>();
-  game->UseContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
-  game->store().SetInt("level", 3);
-  game->Load(game->runtime().content()->FindScene(state.scene));
-  game->Step();
-  for (const char* path : state.clicks) {
-    EXPECT_TRUE(game->Get<platform::Button>(path).Click()) << path;
-    game->Step();
+// The state reached again on the same game: the scene reloaded with the wallet and the shop's
+// items as a first visit finds them, then the clicks.
+void Reach(GameFixture& game, const MenuState& state) {
+  game.store().SetInt("level", 3);
+  for (int i = 0; i < MemberCount<GunNames>(); ++i)
+    game.store().SetInt("Gun_Lock" + TextOf<GunNames>(i), 0);
+  for (int i = 0; i < MemberCount<EnemyNames>(); ++i) {
+    game.store().SetInt("Enemy_Lock" + TextOf<EnemyNames>(i), 0);
   }
-  return game;
+  game.store().SetInt("Coins", 0);
+  game.Load(game.runtime().content()->FindScene(state.scene));
+  game.Step();
+  for (const char* path : state.clicks) {
+    EXPECT_TRUE(game.Get<platform::Button>(path).Click()) << path;
+    game.Step();
+  }
 }
 
 // Every button a finger can reach on every menu panel answers its tap with something the
@@ -228,31 +233,31 @@ TEST(MenuAnswers, EveryReachableButtonOfEveryPanelAnswersATap) {
       {"Skins", {}},
       {"Skins", {"Canvas/Next"}},
   };
+  GameFixture game;
+  game.UseContent(std::filesystem::path(COURIER_SOURCE_DIR) / "content");
   platform::PointerRouter router;
   for (const MenuState& state : states) {
+    Reach(game, state);
     std::vector<std::string> reachable;
-    {
-      auto game = Reach(state);
-      for (const auto& o : game->world().objects()) {
-        auto* b = o ? o->Get<platform::Button>() : nullptr;
-        if (!b || !b->interactable() || !o->activeInHierarchy()) continue;
-        const glm::vec2 at = platform::LayOutObject(*o, platform::kReferenceCanvas).center();
-        if (platform::HitTestButton(game->world(), platform::kReferenceCanvas, at) == b) {
-          reachable.push_back(o->path());
-        }
+    for (const auto& o : game.world().objects()) {
+      auto* b = o ? o->Get<platform::Button>() : nullptr;
+      if (!b || !b->interactable() || !o->activeInHierarchy()) continue;
+      const glm::vec2 at = platform::LayOutObject(*o, platform::kReferenceCanvas).center();
+      if (platform::HitTestButton(game.world(), platform::kReferenceCanvas, at) == b) {
+        reachable.push_back(o->path());
       }
     }
     EXPECT_FALSE(reachable.empty()) << state.scene;
     for (const std::string& path : reachable) {
-      auto game = Reach(state);
-      const Seen before = SeenIn(*game);
+      Reach(game, state);
+      const Seen before = SeenIn(game);
       const glm::vec2 at =
-          platform::LayOutObject(game->At(path), platform::kReferenceCanvas).center();
-      router.Down(game->world(), game->runtime().input(), at, platform::kReferenceCanvas);
-      router.Up(game->world(), game->runtime().input(), at, platform::kReferenceCanvas);
-      game->Step(2);
-      EXPECT_FALSE(SeenIn(*game) == before) << state.scene << " after " << state.clicks.size()
-                                            << " clicks: " << path << " answered nothing";
+          platform::LayOutObject(game.At(path), platform::kReferenceCanvas).center();
+      router.Down(game.world(), game.runtime().input(), at, platform::kReferenceCanvas);
+      router.Up(game.world(), game.runtime().input(), at, platform::kReferenceCanvas);
+      game.Step(2);
+      EXPECT_FALSE(SeenIn(game) == before) << state.scene << " after " << state.clicks.size()
+                                           << " clicks: " << path << " answered nothing";
     }
   }
 }

@@ -84,15 +84,21 @@ StackView Judge(int level, bool framing) {
   return view;
 }
 
-// At every level's longest stack, the camera sees over it to the road from 3 m past the nose
-// on; without the boom's rise the tall stacks of the later levels hide the road ahead.
-TEST(StackView, TheMoneyStackNeverHidesTheRoadAhead) {
-  for (int level = 1; level <= 12; ++level) {
-    const StackView view = Judge(level, true);
-    EXPECT_GT(view.blocks, 0u) << "level " << level << " made no money";
-    EXPECT_EQ(view.hiddenRoad, 0) << "level " << level << ": " << view.blocks << " blocks hide "
-                                  << view.hiddenRoad << " m of the road ahead";
-  }
+class StackViewOf : public ::testing::TestWithParam<int> {};
+
+// At the level's longest stack, the camera sees over it to the road from 3 m past the nose on.
+TEST_P(StackViewOf, TheMoneyStackNeverHidesTheRoadAhead) {
+  const int level = GetParam();
+  const StackView view = Judge(level, true);
+  EXPECT_GT(view.blocks, 0u) << "level " << level << " made no money";
+  EXPECT_EQ(view.hiddenRoad, 0) << "level " << level << ": " << view.blocks << " blocks hide "
+                                << view.hiddenRoad << " m of the road ahead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StackViewOf, ::testing::Range(1, 13));
+
+// Without the boom's rise the tall stack of the last level hides the road ahead.
+TEST(StackView, WithoutTheRiseTheLastLevelsStackHidesTheRoad) {
   const StackView fixed = Judge(12, false);
   std::printf("level 12 without the boom's rise: %zu blocks hide %d m of the road ahead\n",
               fixed.blocks, fixed.hiddenRoad);

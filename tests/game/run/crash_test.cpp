@@ -188,6 +188,8 @@ TEST(Crash, HasPunchWithoutTheCarEverDrawnInsideTheVehicle) {
       rest = vehicle.node().localPosition();
       game.Step();
       for (const platform::Object* car : cars) {
+        // Only a car near the vehicle can touch it; the mesh test is for those.
+        if (glm::length(car->node().position() - vehicle.node().position()) > 12.0f) continue;
         ASSERT_FALSE(ModelsTouch(vehicle, *car))
             << "level " << level << ": " << car->path() << " drawn inside the vehicle at frame "
             << frame << (impact.crashed() ? " (crash frame)" : "");

@@ -108,93 +108,136 @@ json Car(int i, float z) {
   return car;
 }
 
-}  // namespace
+// Where a level's things go: `scale` segments of `segment` metres, `f` the share of the 300 m a
+// segment is laid out for.
+struct Layout {
+  int scale;
+  float segment;
+  float length;
+  float f;
+};
 
-json RoadLevel(int scale, float segment, float lead) {
-  const RoadCounts n;
-  const float length = segment * static_cast<float>(scale);
-  const float f = segment / kRoadSegment;  // of each place within a segment
-  json roads = json::array(), scenery = json::array(), parcels = json::array();
-  json cars = json::array(), riders = json::array(), objects = json::array();
-  const int tiles = static_cast<int>(length / kRoadTile);
+json Roads(const Layout& l) {
+  json roads = json::array();
+  const int tiles = static_cast<int>(l.length / kRoadTile);
   for (int i = 0; i < tiles; ++i) {
     json road =
         Placed("road", "Road" + std::to_string(i), 0, kRoadTile * (static_cast<float>(i) + 0.5f));
     road["scale"] = {1, 1, kRoadTile};
     roads.push_back(road);
   }
-  const int decorations = n.decorations * scale;
+  return roads;
+}
+
+json Scenery(const Layout& l, int decorations) {
+  json scenery = json::array();
   for (int i = 0; i < decorations; ++i) {
     const float side = (i % 2 == 0 ? -1.0f : 1.0f) * (14.0f + 6.0f * static_cast<float>(i / 2 % 3));
-    const float z = length * (static_cast<float>(i) + 0.5f) / static_cast<float>(decorations);
+    const float z = l.length * (static_cast<float>(i) + 0.5f) / static_cast<float>(decorations);
     scenery.push_back(Placed(kDecorations[i % std::size(kDecorations)],
                              "Decoration" + std::to_string(i + 1), side, z));
   }
-  const int parcelCount = n.parcels * scale;
-  for (int i = 0; i < parcelCount; ++i) {
+  return scenery;
+}
+
+json Parcels(const Layout& l, int perSegment) {
+  json parcels = json::array();
+  for (int i = 0; i < perSegment * l.scale; ++i) {
     // Spread over each segment's first 190 m, before its gate.
     const float z =
-        segment * static_cast<float>(i / n.parcels) + f * 10.0f +
-        f * (180.0f * static_cast<float>(i % n.parcels) / static_cast<float>(n.parcels));
+        l.segment * static_cast<float>(i / perSegment) + l.f * 10.0f +
+        l.f * (180.0f * static_cast<float>(i % perSegment) / static_cast<float>(perSegment));
     parcels.push_back(Placed("parcel", "Parcel" + std::to_string(i + 1), 0, z));
   }
-  for (int s = 0; s < scale; ++s) {
-    const float base = segment * static_cast<float>(s);
-    for (int c = 0; c < n.cars; ++c) cars.push_back(Car(s * n.cars + c, base + f * kCarAt[c]));
+  return parcels;
+}
+
+json Cars(const Layout& l, int perSegment) {
+  json cars = json::array();
+  for (int s = 0; s < l.scale; ++s) {
+    const float base = l.segment * static_cast<float>(s);
+    for (int c = 0; c < perSegment; ++c) {
+      cars.push_back(Car(s * perSegment + c, base + l.f * kCarAt[c]));
+    }
   }
-  const int bystanders = n.riders * (scale - 1);
-  for (int i = 0; i < bystanders; ++i) {
+  return cars;
+}
+
+json Bystanders(const Layout& l, int count) {
+  json riders = json::array();
+  for (int i = 0; i < count; ++i) {
     const float side = i % 2 == 0 ? -kBystanders : kBystanders;
     riders.push_back(Placed(i % 3 == 0 ? "rider_b" : "rider", "Bystander" + std::to_string(i + 1),
-                            side, length * static_cast<float>(i) / static_cast<float>(bystanders)));
+                            side, l.length * static_cast<float>(i) / static_cast<float>(count)));
   }
+  return riders;
+}
 
-  objects.push_back({{"name", "Sun"}, {"components", {{{"type", "Light"}}, {{"type", "Sky"}}}}});
-  objects.push_back({{"name", "Terrain"},
-                     {"position", At(0, length / 2)},
-                     {"components",
-                      {{{"type", "MeshRenderer"},
-                        {"shape", "plane"},
-                        {"color", {0.48, 0.72, 0.36}},
-                        {"size", {200, 1, length + 200}},
-                        {"castShadow", false}},
-                       {{"type", "Volume"},
-                        {"layer", "ground"},
-                        {"mask", json::array()},
-                        {"size", {200, 1, length + 200}},
-                        {"center", {0, -0.52, 0}}}}}});
-  objects.push_back(Group("Roads", roads));
-  objects.push_back(Group("Scenery", scenery));
-  objects.push_back(Group("Parcels", parcels));
-  for (int s = 0; s < scale; ++s) {
-    const float base = segment * static_cast<float>(s);
+json Terrain(float length) {
+  return {{"name", "Terrain"},
+          {"position", At(0, length / 2)},
+          {"components",
+           {{{"type", "MeshRenderer"},
+             {"shape", "plane"},
+             {"color", {0.48, 0.72, 0.36}},
+             {"size", {200, 1, length + 200}},
+             {"castShadow", false}},
+            {{"type", "Volume"},
+             {"layer", "ground"},
+             {"mask", json::array()},
+             {"size", {200, 1, length + 200}},
+             {"center", {0, -0.52, 0}}}}}};
+}
+
+// Each segment's gate and delivery points, and a staircase beside the road for all but the last.
+void AddSegmentPoints(const Layout& l, int points, json& objects) {
+  for (int s = 0; s < l.scale; ++s) {
+    const float base = l.segment * static_cast<float>(s);
     objects.push_back(
-        Placed("cash_gate", "CashGate" + std::to_string(s + 1), 0, base + f * kGateAt));
-    for (int d = 0; d < n.deliveryPoints; ++d) {
-      json point =
-          Placed("delivery_point", "Delivery" + std::to_string(s * n.deliveryPoints + d + 1), 0,
-                 base + f * kDeliveryAt[d]);
+        Placed("cash_gate", "CashGate" + std::to_string(s + 1), 0, base + l.f * kGateAt));
+    for (int d = 0; d < points; ++d) {
+      json point = Placed("delivery_point", "Delivery" + std::to_string(s * points + d + 1), 0,
+                          base + l.f * kDeliveryAt[d]);
       point["tag"] = "CheckPoint" + std::to_string(d + 1);
       objects.push_back(point);
     }
-    if (s + 1 < scale) {
-      objects.push_back(
-          Placed("stairs", "SideStairs" + std::to_string(s + 1), kSideStairs, base + segment / 2));
+    if (s + 1 < l.scale) {
+      objects.push_back(Placed("stairs", "SideStairs" + std::to_string(s + 1), kSideStairs,
+                               base + l.segment / 2));
     }
   }
-  objects.push_back(Group("Traffic", cars));
-  objects.push_back(Group("Bystanders", riders));
+}
+
+json GameManager(int riders) {
+  return {{"name", "GameManager"},
+          {"components",
+           {{{"type", "GameManager"},
+             {"newVehicle", "vehicle_skin_0"},
+             {"vehicleParent", "@VehicleRig"},
+             {"cameraParent", "@CameraRig"},
+             {"ANIMATOR", Refs("VehicleRig/Vehicle/Riders/Rider", 1, riders, "")}}}}};
+}
+
+}  // namespace
+
+json RoadLevel(int scale, float segment, float lead) {
+  const RoadCounts n;
+  const float length = segment * static_cast<float>(scale);
+  const Layout l{scale, segment, length, segment / kRoadSegment};
+  json objects = json::array();
+  objects.push_back({{"name", "Sun"}, {"components", {{{"type", "Light"}}, {{"type", "Sky"}}}}});
+  objects.push_back(Terrain(length));
+  objects.push_back(Group("Roads", Roads(l)));
+  objects.push_back(Group("Scenery", Scenery(l, n.decorations * scale)));
+  objects.push_back(Group("Parcels", Parcels(l, n.parcels)));
+  AddSegmentPoints(l, n.deliveryPoints, objects);
+  objects.push_back(Group("Traffic", Cars(l, n.cars)));
+  objects.push_back(Group("Bystanders", Bystanders(l, n.riders * (scale - 1))));
   objects.push_back(Placed("stairs", "Stairs", 0, length + 3.4f));
   objects.push_back({{"name", "ThrownPapers"}});
   objects.push_back(Vehicle(-lead, length, n.deliveryPoints));
   objects.push_back(Camera(-lead, length));
-  objects.push_back({{"name", "GameManager"},
-                     {"components",
-                      {{{"type", "GameManager"},
-                        {"newVehicle", "vehicle_skin_0"},
-                        {"vehicleParent", "@VehicleRig"},
-                        {"cameraParent", "@CameraRig"},
-                        {"ANIMATOR", Refs("VehicleRig/Vehicle/Riders/Rider", 1, n.riders, "")}}}}});
+  objects.push_back(GameManager(n.riders));
   objects.push_back({{"template", "hud"}, {"name", "HUD"}});
   objects.push_back({{"template", "sound_manager"}, {"name", "SoundManager"}});
   return {{"name", "Road" + std::to_string(scale) + "x"}, {"objects", objects}};

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t kLongest = 60;
 constexpr const char* kReason = "Over 60 lines:";
-
-// Long functions in files whose owners are reworking them now; each goes once it is split.
-const std::set<std::string> kBeingSplit = {};
 
 struct Function {
   std::string signature;
@@ -97,9 +93,7 @@ TEST(FunctionLength, NoFunctionIsLongerThanSixtyLinesWithoutSayingWhy) {
       for (const Function& f : FunctionsOf(e.path())) {
         ++functions;
         const std::string file = fs::relative(e.path(), root).string();
-        if (f.length <= kLongest || f.hasReason || kBeingSplit.count(file + ": " + f.signature)) {
-          continue;
-        }
+        if (f.length <= kLongest || f.hasReason) continue;
         ADD_FAILURE() << file << ":" << f.line << ": " << f.signature << " is " << f.length
                       << " lines long: split it, or say why "
                       << "it stays whole in a comment above it starting \"// " << kReason << "\"";

@@ -31,6 +31,7 @@ layout(location = 6) in vec3 iNormal0;
 layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec3 iColor;
+layout(location = 10) in float iGlow;
 uniform mat4 uViewProjection;
 uniform mat4 uView;
 uniform vec3 uToLight;
@@ -45,6 +46,7 @@ void main() {
   float diffuse = max(dot(n, uToLight), 0.0);
   float skyLight = 0.5 + 0.5 * n.y;  // faces turned from the sun still read
   vec3 lit = iColor * (uAmbient * (0.75 + 0.25 * skyLight) + uLightColor * diffuse * 0.75);
+  lit = mix(lit, iColor, iGlow);
   float fog = clamp(-(uView * world).z * uFogScale.x + uFogScale.y, 0.0, 1.0);
   vColor = mix(lit, uFogColor, fog);
   gl_Position = uViewProjection * world;
@@ -232,6 +234,7 @@ void GlScenePass::CreateGroup(Group& g, const MeshBuffers& mesh) {
                       offsetof(MeshInstance, normal) + c * sizeof(glm::vec3));
   }
   InstanceAttribute(9, 3, sizeof(MeshInstance), offsetof(MeshInstance, color));
+  InstanceAttribute(10, 1, sizeof(MeshInstance), offsetof(MeshInstance, glow));
   glBindVertexArray(0);
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr float kShadowOpacity = 0.45f;
 constexpr float kShadowFadeHeight = 6.0f;  // metres above the ground where a blob is gone
 
-MeshInstance MakeInstance(const glm::mat4& m, glm::vec3 color) {
+MeshInstance MakeInstance(const glm::mat4& m, glm::vec3 color, float glow) {
   MeshInstance inst;
   inst.model = m;
   const glm::vec3 a(m[0]), b(m[1]), c(m[2]);
@@ -25,6 +25,7 @@ MeshInstance MakeInstance(const glm::mat4& m, glm::vec3 color) {
   inst.normal[1] = sign * glm::cross(c, a);
   inst.normal[2] = sign * glm::cross(a, b);
   inst.color = color;
+  inst.glow = glow;
   return inst;
 }
 
@@ -32,8 +33,9 @@ bool Mirrored(const glm::mat4& m) {
   return glm::dot(glm::vec3(m[0]), glm::cross(glm::vec3(m[1]), glm::vec3(m[2]))) < 0.0f;
 }
 
-void Push(DrawList& out, PrimitiveMesh mesh, const glm::mat4& m, glm::vec3 color) {
-  out.group(mesh, MeshDetail::Fine, Mirrored(m)).push_back(MakeInstance(m, color));
+void Push(DrawList& out, PrimitiveMesh mesh, const glm::mat4& m, glm::vec3 color,
+          float glow = 0.0f) {
+  out.group(mesh, MeshDetail::Fine, Mirrored(m)).push_back(MakeInstance(m, color, glow));
 }
 
 // Radius of the sphere around a unit mesh under `m`.
@@ -78,17 +80,18 @@ MeshDetail PlaneDetail(const glm::mat4& m) {
 }
 
 // A capsule is a cylinder between two spheres whose radius is half the thinner diameter.
-void PushCapsule(DrawList& out, const glm::mat4& placed, glm::vec3 size, glm::vec3 color) {
+void PushCapsule(DrawList& out, const glm::mat4& placed, glm::vec3 size, glm::vec3 color,
+                 float glow) {
   const float r = 0.5f * std::min(size.x, size.z);
   const float body = size.y - 2.0f * r;
   if (body <= 0.0f) {
-    Push(out, PrimitiveMesh::Sphere, glm::scale(placed, size), color);
+    Push(out, PrimitiveMesh::Sphere, glm::scale(placed, size), color, glow);
     return;
   }
-  Push(out, PrimitiveMesh::Cylinder, glm::scale(placed, {size.x, body, size.z}), color);
+  Push(out, PrimitiveMesh::Cylinder, glm::scale(placed, {size.x, body, size.z}), color, glow);
   for (float end : {-1.0f, 1.0f}) {
     const glm::mat4 at = glm::translate(placed, {0.0f, end * 0.5f * body, 0.0f});
-    Push(out, PrimitiveMesh::Sphere, glm::scale(at, {size.x, 2.0f * r, size.z}), color);
+    Push(out, PrimitiveMesh::Sphere, glm::scale(at, {size.x, 2.0f * r, size.z}), color, glow);
   }
 }
 
@@ -219,7 +222,7 @@ void DrawListBuilder::Build(const World& world, DrawList& out) {
     glm::vec3 size = r->size;
     switch (r->shape) {
       case Shape::Capsule:
-        PushCapsule(out, placed, size, r->color);
+        PushCapsule(out, placed, size, r->color, r->glow);
         break;
       case Shape::Plane:
         size.y = 1.0f;
@@ -228,7 +231,8 @@ void DrawListBuilder::Build(const World& world, DrawList& out) {
         static constexpr PrimitiveMesh kMesh[] = {PrimitiveMesh::Box,    PrimitiveMesh::Cylinder,
                                                   PrimitiveMesh::Sphere, PrimitiveMesh::Box,
                                                   PrimitiveMesh::Cone,   PrimitiveMesh::Plane};
-        Push(out, kMesh[static_cast<size_t>(r->shape)], glm::scale(placed, size), r->color);
+        Push(out, kMesh[static_cast<size_t>(r->shape)], glm::scale(placed, size), r->color,
+             r->glow);
       }
     }
     const glm::mat4 placedMesh =

@@ -21,6 +21,7 @@ struct MeshInstance {
   glm::mat4 model;      // unit mesh to world
   glm::vec3 normal[3];  // columns of the normal matrix (the cofactors of the model's 3x3)
   glm::vec3 color;
+  float glow = 0.0f;      // 0..1: how much of the colour shows unlit
   float depthKey = 0.0f;  // drawing order within a group; not read by the shader
 };
 

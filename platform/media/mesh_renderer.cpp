@@ -27,7 +27,9 @@ ClassDef MeshRenderer::Describe() {
       .Field("rotation", &MeshRenderer::rotation,
              "Local Euler angles in degrees, turned about its offset.")
       .Field("castShadow", &MeshRenderer::castShadow,
-             "Whether it adds to its moving model's blob shadow; still objects cast none.");
+             "Whether it adds to its moving model's blob shadow; still objects cast none.")
+      .Field("glow", &MeshRenderer::glow,
+             "0..1: how much of its colour shows whatever the light (lamps, lit windows).");
 }
 
 glm::mat4 MeshRenderer::LocalMatrix() const {

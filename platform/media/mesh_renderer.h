@@ -29,6 +29,7 @@ class MeshRenderer final : public Component {
   glm::vec3 offset{0.0f};             // local
   glm::vec3 rotation{0.0f};           // local Euler angles, degrees
   bool castShadow = true;
+  float glow = 0.0f;  // 0..1: how much of its colour shows unlit (lamps, lit windows)
 
   // Mesh space to the object's local space: offset, rotation, then size.
   [[nodiscard]] glm::mat4 LocalMatrix() const;

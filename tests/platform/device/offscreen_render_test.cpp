@@ -112,6 +112,24 @@ TEST(OffscreenRender, FogOnALargeGroundFollowsTheDistanceToEachPixel) {
   EXPECT_GT(checked, h / 2);
 }
 
+// In the dark a glowing lamp shows its own colour, the same box without glow next to nothing.
+TEST(OffscreenRender, AGlowingMeshShowsItsColourWhateverTheLight) {
+  SceneWorld scene("media/glow_dark.json");
+  const int w = 320, h = 180;
+  auto recorder = Attach(scene.world(), w, h);
+  ASSERT_TRUE(recorder);
+  scene.world().Step(1.0 / 60);
+  const FrameImage frame = recorder->ReadFrame();
+  // Box centres: 1.2 m either side at 6 m, with 40 degrees of view from top to bottom.
+  const int offset = static_cast<int>(1.2f / (6.0f * std::tan(glm::radians(20.0f))) * h / 2);
+  const glm::vec3 lamp = frame.At(w / 2 - offset, h / 2);
+  const glm::vec3 unlit = frame.At(w / 2 + offset, h / 2);
+  EXPECT_NEAR(lamp.r, 1.0f, 0.05f);
+  EXPECT_NEAR(lamp.g, 0.9f, 0.05f);
+  EXPECT_NEAR(lamp.b, 0.5f, 0.05f);
+  EXPECT_LT(glm::length(unlit), 0.25f);
+}
+
 TEST(OffscreenRender, DrawsOnlyActiveObjects) {
   SceneWorld scene("media/road_vehicle.json");
   auto recorder = Attach(scene.world(), 270, 480);

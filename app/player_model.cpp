@@ -20,9 +20,7 @@ constexpr float kJudgeAhead = 2.5f;
 constexpr double kLookEvery = 0.15;
 // A sighting older than this no longer gives a speed.
 constexpr double kForget = 0.6;
-// Half the stretch of road around a zebra where a stopped vehicle is in the cars' way (m), and
-// how far before that stretch the player stops for an arrow.
-constexpr float kCrossingHalf = 5.0f;
+// How far beyond kWaitFrom (m) a zebra ahead still makes the player stop for an arrow.
 constexpr float kWaitBefore = 6.0f;
 constexpr float kWaitFrom = 7.5f;  // the nearest the player lets a crossing come before it waits
 constexpr float kGap = 0.5f;       // metres the player keeps to a car it sees

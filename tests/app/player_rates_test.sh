@@ -71,14 +71,7 @@ if [ "$unwarned" -ge "$previous" ]; then
 fi
 if ! grep -qxF -- "$row" "$source_dir/docs/how-it-plays.md"; then
   echo "docs/how-it-plays.md: its player model table differs from what was measured; the row is" >&2
-  echo "$row"
-unwarned=$(($(completed unwarned "$levels") * 100 / seeds))
-echo "level $levels without the edge warning: $unwarned%"
-if [ "$unwarned" -ge "$previous" ]; then
-  echo "level $levels: $unwarned% without the edge warning, not below $previous% with it: the" \
-    "player model sees more than the screen shows" >&2
-  failures=$((failures + 1))
-fi >&2
+  echo "$row" >&2
   failures=$((failures + 1))
 fi
 exit $((failures > 0))

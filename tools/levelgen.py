@@ -7,7 +7,8 @@
 A description gives the route (ground points, x and z), the vehicle's speed and what lies where
 along the route, in metres from its start: parcels, the cash-in gate, delivery points, cash
 notes, overtake zones and crossing traffic. The theme (tools/levels/themes.json) gives sky, light,
-ground (with its patches) and scenery. Everything else (roads, crossing streets, houses, trees,
+ground (with its patches), scenery and whether the houses' windows are lit (their panes read from
+the house templates of content/templates/). Everything else (roads, crossing streets, houses, trees,
 stairs, rigs, HUD) follows from those. Python 3 standard library only; the output depends on
 nothing but the inputs.
 """
@@ -199,6 +200,38 @@ def parcels(route, groups):
     return along(route, "parcel", "Parcel", distances, 0.14)
 
 
+def lit_windows(template, theme):
+    """Glowing panes over the windows of a house template, for a theme whose windows are lit: a
+    little smaller than each window, so that its frame shows, and just in front of it."""
+    if "litWindows" not in theme:
+        return []
+    spec = theme["litWindows"]
+    root = json.loads((CONTENT / "templates" / f"{template}.json").read_text())
+    panes = []
+    for child in root.get("children", []):
+        if not child["name"].startswith(tuple(spec["names"])):
+            continue
+        mesh = child["components"][0]
+        if "rotation" in child or "rotation" in mesh:
+            raise SystemExit(f"content/templates/{template}.json: {child['name']}: a lit window must "
+                             "face the template's front (+Z) unturned")
+        w, h, depth = mesh["size"]
+        x, y, z = child["position"]
+        panes.append({"name": "Lit" + child["name"], "position": [x, y, r(z + depth / 2 + 0.01)],
+                      "components": [{"type": "MeshRenderer", "shape": "box", "glow": 1,
+                                      "color": spec["color"], "size": [r(w - 0.16), r(h - 0.16), 0.02],
+                                      "castShadow": False}]})
+    return panes
+
+
+def house(template, name, position, rotation, theme):
+    placed = {"template": template, "name": name, "position": position, "rotation": rotation}
+    panes = lit_windows(template, theme)
+    if panes:
+        placed["children"] = panes
+    return placed
+
+
 def scenery(route, level, theme, rng):
     kept_clear = []  # (point, radius): crossings, delivery homes, the stairs
     for car in level["traffic"]:
@@ -209,8 +242,7 @@ def scenery(route, level, theme, rng):
     for i, d in enumerate(level["deliveries"], 1):
         p, left = route.point(d), left_of(route.direction(d))
         home = (p[0] + left[0] * 12.5, p[1] + left[1] * 12.5)
-        homes.append({"template": theme["home"], "name": f"HomeOf{i}", "position": at(home),
-                      "rotation": rot(yaw_of((-left[0], -left[1])))})
+        homes.append(house(theme["home"], f"HomeOf{i}", at(home), rot(yaw_of((-left[0], -left[1]))), theme))
         kept_clear.append((home, 8.0))
     end = route.point(route.length)
     kept_clear.append(((end[0], end[1] + 12), 16.0))
@@ -233,8 +265,8 @@ def scenery(route, level, theme, rng):
             if rng.random() < theme["houseChance"] and free(h, offset - 1.0, 8.5):
                 placed.append(h)
                 facing = (-left[0] * side, -left[1] * side)
-                houses.append({"template": rng.choice(theme["houses"]), "name": f"House{len(houses) + 1}",
-                               "position": at(h), "rotation": rot(yaw_of(facing))})
+                houses.append(house(rng.choice(theme["houses"]), f"House{len(houses) + 1}", at(h),
+                                    rot(yaw_of(facing)), theme))
         d += theme["houseSpacing"]
     trees = []
     d = 2.0

@@ -135,6 +135,9 @@ Tools AddTools(CLI::App& app, CommandLine& line) {
   check
       ->add_option("path", line.checkPath, "the content folder or scene file (default: the game's)")
       ->option_text("PATH");
+#ifdef COURIER_WITHOUT_MEANINGS
+  CLI::App* describe = nullptr;  // a build whose classes carry no meanings has nothing to tell
+#else
   CLI::App* describe =
       app.add_subcommand("describe", "the fields and operations of the scene classes");
   describe->add_option("type", line.describeType, "one class (default: every class)")
@@ -142,6 +145,7 @@ Tools AddTools(CLI::App& app, CommandLine& line) {
   // The guide's generated section: the developers' tools, left out of the help.
   describe->add_flag("--markdown", line.describeMarkdown)->group("");
   describe->add_option("--update", line.describeUpdate)->group("");
+#endif
   CLI::App* store =
       app.add_subcommand("store", "read or set the store: list, get KEY, set KEY VALUE");
   store->add_option("args", line.storeArgs, "list, get KEY or set KEY VALUE")
@@ -180,7 +184,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& line) {
   line.run.autoplay = !line.run.driver.empty();
   line.run.player = line.run.driver == "player";
   if (tools.check->parsed()) line.tool = CommandLine::Tool::Check;
-  if (tools.describe->parsed()) line.tool = CommandLine::Tool::Describe;
+  if (tools.describe && tools.describe->parsed()) line.tool = CommandLine::Tool::Describe;
   if (tools.store->parsed()) line.tool = CommandLine::Tool::Store;
   line.run.log = line.run.log || line.run.logTime;
   if (line.run.store.empty()) line.run.store = DefaultStoreFile();
@@ -194,7 +198,11 @@ int RunCommandLine(const CommandLine& line) {
     case CommandLine::Tool::Check:
       return RunCheck(line.checkPath, line.run.quiet);
     case CommandLine::Tool::Describe:
+#ifdef COURIER_WITHOUT_MEANINGS
+      break;
+#else
       return RunDescribe(line.describeType, line.describeMarkdown, line.describeUpdate);
+#endif
     case CommandLine::Tool::Store:
       return RunStoreTool(line.run.store, line.storeArgs);
     case CommandLine::Tool::None:

@@ -25,6 +25,9 @@ file(WRITE ${nlohmann_json_DIR}/nlohmann_jsonConfig.cmake
 foreach(package SDL2 SDL2_mixer SDL2_ttf Bullet)
   set(CMAKE_DISABLE_FIND_PACKAGE_${package} ON)
 endforeach()
+# The page has no describe command: the registry keeps no class's or field's line of meaning
+# (platform/core/registry.h, Meaning; about 157 KB of the .wasm).
+add_compile_definitions(COURIER_WITHOUT_MEANINGS)
 # The game's errors are exceptions (the store's, the command line's): WebAssembly's own.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
@@ -71,7 +74,7 @@ function(courier_web_site target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} OUTPUT_NAME courier
                                              SUFFIX .js)
   target_link_options(${target} PRIVATE
-    -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    -Oz -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -lidbfs.js
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.txt
     -sEXPORTED_FUNCTIONS=_main,_courier_dump -sEXPORTED_RUNTIME_METHODS=ccall,cwrap

@@ -42,7 +42,7 @@ class shopmanager : public platform::Behaviour {
  protected:
   // The one declaration of the selector's fields and operations, under either scene name.
   template <class C>
-  static platform::ClassDef DescribeAs(std::string name, std::string meaning);
+  static platform::ClassDef DescribeAs(std::string name, platform::Meaning meaning);
 
  private:
   void UpdateUI();
@@ -52,8 +52,8 @@ class shopmanager : public platform::Behaviour {
 };
 
 template <class C>
-platform::ClassDef shopmanager::DescribeAs(std::string name, std::string meaning) {
-  return platform::Describe<C>(std::move(name), std::move(meaning))
+platform::ClassDef shopmanager::DescribeAs(std::string name, platform::Meaning meaning) {
+  return platform::Describe<C>(std::move(name), meaning)
       .Field("currentskateIndex", &shopmanager::currentskateIndex,
              "The skin shown; replaced on its first frame by \"SelectCar\" (0 when out of range).")
       .Field("skateModels", &shopmanager::skateModels,

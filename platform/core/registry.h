@@ -75,6 +75,27 @@ struct TypeDesc {
   std::function<bool(std::string_view, std::string&)> check;
 };
 
+// A class's or field's one line of meaning for `courier describe`, written as a literal where it
+// is declared. The browser build, which has no describe command, carries none of these texts
+// (COURIER_WITHOUT_MEANINGS, cmake/web.cmake): the constructor runs at compile time, so a build
+// that drops the text keeps no copy of it.
+class Meaning {
+ public:
+  consteval Meaning(const char* text)  // NOLINT(google-explicit-constructor): a literal stands in
+#ifndef COURIER_WITHOUT_MEANINGS
+      : text_(text)
+#endif
+  {
+    (void)text;
+  }
+  [[nodiscard]] const char* text() const {
+    return text_;
+  }
+
+ private:
+  const char* text_ = "";
+};
+
 struct FieldDef {
   std::string name;
   const TypeDesc* type;
@@ -269,10 +290,10 @@ class RecordBuilder {
  public:
   explicit RecordBuilder(std::string name) { def_.name = std::move(name); }
   template <class F>
-  RecordBuilder& Field(std::string name, F R::*member, std::string meaning) {
-    def_.fields.push_back({std::move(name), TypeOf<F>(),
+  [[gnu::noinline]] RecordBuilder& Field(std::string_view name, F R::*member, Meaning meaning) {
+    def_.fields.push_back({std::string(name), TypeOf<F>(),
                            [member](void* o) -> void* { return &(static_cast<R*>(o)->*member); },
-                           std::move(meaning)});
+                           meaning.text()});
     return *this;
   }
   operator RecordDef() { return std::move(def_); }
@@ -281,38 +302,39 @@ class RecordBuilder {
   RecordDef def_;
 };
 
-// Builds a class declaration, the class and each field with its one line of meaning:
+// Builds a class declaration, the class and each field with its one line of meaning (each step
+// out of line: a declaration runs once, at start, and need not be copied into every class's):
 // Describe<PathFollower>("PathFollower", "Carries its node along ...")
 //     .Field("speed", &PathFollower::speed, "Metres per second along the route.").Op(...).
 template <class C>
 class ClassBuilder {
  public:
-  ClassBuilder(std::string name, std::string meaning) {
+  ClassBuilder(std::string name, Meaning meaning) {
     def_.name = std::move(name);
-    def_.meaning = std::move(meaning);
+    def_.meaning = meaning.text();
     def_.type = typeid(C);
     def_.isBehaviour = std::is_base_of_v<Behaviour, C>;
     def_.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
     def_.self = [](Component& c) -> void* { return static_cast<C*>(&c); };
   }
   template <class F, class Owner>
-  ClassBuilder& Field(std::string name, F Owner::*member, std::string meaning) {
+  [[gnu::noinline]] ClassBuilder& Field(std::string_view name, F Owner::*member, Meaning meaning) {
     static_assert(std::is_base_of_v<Owner, C>);
-    def_.fields.push_back({std::move(name), TypeOf<F>(),
+    def_.fields.push_back({std::string(name), TypeOf<F>(),
                            [member](void* o) -> void* { return &(static_cast<C*>(o)->*member); },
-                           std::move(meaning)});
+                           meaning.text()});
     return *this;
   }
   template <class R, class Owner>
-  ClassBuilder& Op(std::string name, R (Owner::*fn)()) {
+  [[gnu::noinline]] ClassBuilder& Op(std::string_view name, R (Owner::*fn)()) {
     def_.ops.push_back(
-        {std::move(name), 0, [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); }});
+        {std::string(name), 0, [fn](Component& c, const OpArg&) { (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
   template <class R, class Owner, class Arg>
-  ClassBuilder& Op(std::string name, R (Owner::*fn)(Arg)) {
+  [[gnu::noinline]] ClassBuilder& Op(std::string_view name, R (Owner::*fn)(Arg)) {
     using A = std::remove_cvref_t<Arg>;
-    def_.ops.push_back({std::move(name), 1, [fn](Component& c, const OpArg& a) {
+    def_.ops.push_back({std::string(name), 1, [fn](Component& c, const OpArg& a) {
                           (static_cast<C&>(c).*fn)(detail::ReadArg<A>(a));
                         }});
     return *this;
@@ -324,8 +346,8 @@ class ClassBuilder {
 };
 
 template <class C>
-ClassBuilder<C> Describe(std::string name, std::string meaning) {
-  return ClassBuilder<C>(std::move(name), std::move(meaning));
+ClassBuilder<C> Describe(std::string name, Meaning meaning) {
+  return ClassBuilder<C>(std::move(name), meaning);
 }
 
 }  // namespace platform

@@ -22,11 +22,16 @@ class Help : public CLI::Formatter {
  public:
   std::string make_option_name(const CLI::Option* opt, bool positional) const override {
     if (positional && !opt->get_option_text().empty()) return opt->get_option_text();
-    return CLI::Formatter::make_option_name(opt, positional);
+    std::string name = CLI::Formatter::make_option_name(opt, positional);
+    // A flag's value when given bare (`--autoplay{driver}`) is the parser's business.
+    const size_t brace = name.find('{');
+    if (brace != std::string::npos) name.erase(brace, name.find('}', brace) + 1 - brace);
+    return name;
   }
   std::string make_option_opts(const CLI::Option* opt) const override {
-    if (!opt->nonpositional() || opt->get_option_text().empty()) return "";
-    return " " + opt->get_option_text();
+    const std::string& text = opt->get_option_text();
+    if (!opt->nonpositional() || text.empty()) return "";
+    return text.rfind("[=", 0) == 0 ? text : " " + text;
   }
   std::string make_option_usage(const CLI::Option* opt) const override {
     const std::string name =

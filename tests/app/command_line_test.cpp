@@ -185,15 +185,16 @@ TEST(CommandLine, WithoutADisplayTheWindowSaysSoAndFails) {
 TEST(CommandLine, HelpNamesValuesAndRangesAndLeavesTheDevelopersToolsOut) {
   const Result help = Courier("--help", Streams::StdoutOnly);
   EXPECT_EQ(help.status, 0);
-  for (const char* said : {"Usage: courier [OPTIONS] [SUBCOMMAND]", "--frames N", "1 to 10^9",
-                           "--fps N", "1 to 1000", "--seed N", "0 to 2^64-1", "--content DIR",
-                           "--scene N|NAME", "--quiet", "--log ", "check", "store"}) {
+  for (const char* said :
+       {"Usage: courier [OPTIONS] [SUBCOMMAND]", "--frames N", "1 to 10^9", "--fps N", "1 to 1000",
+        "--seed N", "0 to 2^64-1", "--content DIR", "--scene N|NAME", "--autoplay[=player]",
+        "--quiet", "--log ", "check", "store"}) {
     EXPECT_NE(help.out.find(said), std::string::npos) << said << "\n" << help.out;
   }
   for (const std::string args : {"--help", "store --help", "check --help", "describe --help"}) {
     const Result r = Courier(args, Streams::StdoutOnly);
     for (const char* kind :
-         {"INT", "TEXT", "FLOAT", "UINT", ":DIR", "(1x)", "Needs:", "Excludes:", "--update"}) {
+         {"INT", "TEXT", "FLOAT", "UINT", ":DIR", "(1x)", "{", "Needs:", "Excludes:", "--update"}) {
       EXPECT_EQ(r.out.find(kind), std::string::npos) << args << ": " << kind << "\n" << r.out;
     }
   }

@@ -82,8 +82,9 @@ Traffic Traffic::Of(platform::World& world) {
     const auto* volume = o->Get<platform::Volume>();
     if (!follower || !volume || follower->length() <= 0.0f) continue;
     Car car{follower, volume->center(), HalfOf(*volume), {}};
-    for (float d = 0.0f; d <= follower->length() + kSample; d += kSample) {
-      const glm::vec3 c = follower->PointAt(d);
+    // Counted in whole samples, so a very long route neither stalls a float nor runs for ever.
+    for (size_t k = 0; k < kMostSamples && k * kSample <= follower->length() + kSample; ++k) {
+      const glm::vec3 c = follower->PointAt(static_cast<float>(k) * kSample);
       const float along = rig->NearestDistance(c);
       const glm::vec3 p = rig->PointAt(along);
       car.nearRoute.push_back({along, glm::length(glm::vec2(c.x - p.x, c.z - p.z))});

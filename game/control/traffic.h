@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -41,6 +42,7 @@ class Traffic {
     std::vector<glm::vec2> nearRoute;
   };
   static constexpr float kSample = 0.25f;
+  static constexpr size_t kMostSamples = size_t{1} << 16;  // 16 km of a car's route
   static constexpr float kJudgeStep = 0.05f;  // seconds between the moments a meeting is judged
   static constexpr float kMeetGap = 0.3f;     // metres kept between the vehicle and a car
 

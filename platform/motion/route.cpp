@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace platform {
@@ -57,6 +58,21 @@ Route::Route(std::span<const glm::vec3> waypoints, bool smooth) : smooth_(smooth
       table_.push_back({distance, s, u, p});
     }
   }
+  BoundChunks();
+}
+
+void Route::BoundChunks() {
+  // Widened a little, so that rounding in the search never puts a point outside its box.
+  constexpr float kPad = 1e-3f;
+  for (size_t first = 0; first + 1 < table_.size(); first += kChunk) {
+    const size_t last = std::min(first + kChunk, table_.size() - 1);
+    Chunk c{table_[first].position, table_[first].position};
+    for (size_t i = first + 1; i <= last; ++i) {
+      c.low = glm::min(c.low, table_[i].position);
+      c.high = glm::max(c.high, table_[i].position);
+    }
+    chunks_.push_back({c.low - kPad, c.high + kPad});
+  }
 }
 
 glm::vec3 Route::Evaluate(uint32_t segment, float u) const {
@@ -101,18 +117,24 @@ glm::vec3 Route::DirectionAt(float distance) const {
 float Route::NearestDistance(glm::vec3 p) const {
   float best = 0.0f;
   float bestSq = INFINITY;
-  for (size_t i = 0; i + 1 < table_.size(); ++i) {
-    const Sample& a = table_[i];
-    const Sample& b = table_[i + 1];
-    const glm::vec3 ab = b.position - a.position;
-    const float abSq = glm::dot(ab, ab);
-    const float t =
-        abSq > 0.0f ? std::clamp(glm::dot(p - a.position, ab) / abSq, 0.0f, 1.0f) : 0.0f;
-    const glm::vec3 q = a.position + ab * t;
-    const float dSq = glm::dot(p - q, p - q);
-    if (dSq < bestSq) {
-      bestSq = dSq;
-      best = a.distance + (b.distance - a.distance) * t;
+  for (size_t c = 0; c < chunks_.size(); ++c) {
+    // Every point of a run lies in its box: a box farther than the best cannot hold a nearer one.
+    const glm::vec3 out = glm::max(glm::max(chunks_[c].low - p, p - chunks_[c].high), 0.0f);
+    if (glm::dot(out, out) > bestSq) continue;
+    const size_t end = std::min((c + 1) * kChunk, table_.size() - 1);
+    for (size_t i = c * kChunk; i < end; ++i) {
+      const Sample& a = table_[i];
+      const Sample& b = table_[i + 1];
+      const glm::vec3 ab = b.position - a.position;
+      const float abSq = glm::dot(ab, ab);
+      const float t =
+          abSq > 0.0f ? std::clamp(glm::dot(p - a.position, ab) / abSq, 0.0f, 1.0f) : 0.0f;
+      const glm::vec3 q = a.position + ab * t;
+      const float dSq = glm::dot(p - q, p - q);
+      if (dSq < bestSq) {
+        bestSq = dSq;
+        best = a.distance + (b.distance - a.distance) * t;
+      }
     }
   }
   return best;

@@ -39,13 +39,22 @@ class Route {
     uint32_t segment;
     float u;
   };
+  // The box around a run of kChunk intervals of the table, so a nearest-point search skips
+  // the runs that cannot beat what it has found.
+  struct Chunk {
+    glm::vec3 low;
+    glm::vec3 high;
+  };
+  static constexpr size_t kChunk = 32;
   [[nodiscard]] Located Locate(float distance) const;
   [[nodiscard]] glm::vec3 Evaluate(uint32_t segment, float u) const;
+  void BoundChunks();
 
   std::vector<glm::vec3> points_;
   bool smooth_ = false;
   bool closed_ = false;
   std::vector<Sample> table_;
+  std::vector<Chunk> chunks_;
 };
 
 }  // namespace platform

@@ -2,60 +2,59 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
-#include <string>
+#include <system_error>
 
 #include "app/parse_number.h"
 #include "app/quoted_text.h"
 
 namespace courier {
 
-CLI::Validator WholeNumber(int64_t least, int64_t most) {
-  std::string rule;
+std::string WholeNumberProblem(const std::string& text, int64_t least, int64_t most) {
+  int64_t n = 0;
+  if (ParseWhole(text, n) && n >= least && n <= most) return "";
   if (least == 1) {
-    rule = "must be a positive whole number";
-  } else {
-    rule = "must be a whole number from " + std::to_string(least);
+    return "must be a positive whole number (at most " + std::to_string(most) + "), not " +
+           Quoted(text);
   }
-  rule += least == 1 ? " (at most " + std::to_string(most) + ")" : " to " + std::to_string(most);
-  return CLI::Validator(
-      [least, most, rule](std::string& text) -> std::string {
-        int64_t n = 0;
-        if (!ParseWhole(text, n) || n < least || n > most) return rule + ", not " + Quoted(text);
-        return "";
-      },
-      "INT");
+  return "must be a whole number from " + std::to_string(least) + " to " + std::to_string(most) +
+         ", not " + Quoted(text);
 }
 
-CLI::Validator AnyUnsigned64() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        uint64_t n = 0;
-        if (!ParseWhole(text, n)) {
-          return "must be a whole number from 0 to " +
-                 std::to_string(std::numeric_limits<uint64_t>::max()) + ", not " + Quoted(text);
-        }
-        return "";
-      },
-      "UINT");
+std::string Unsigned64Problem(const std::string& text) {
+  uint64_t n = 0;
+  if (ParseWhole(text, n)) return "";
+  return "must be a whole number from 0 to " +
+         std::to_string(std::numeric_limits<uint64_t>::max()) + ", not " + Quoted(text);
 }
 
-CLI::Validator Seconds(double most, bool zeroAllowed) {
+std::string SecondsProblem(const std::string& text, double most, bool zeroAllowed) {
+  double s = 0;
+  if (ParseWhole(text, s) && std::isfinite(s) && s <= most && s >= 0 && (s != 0 || zeroAllowed)) {
+    return "";
+  }
   char mostText[32];
   std::snprintf(mostText, sizeof mostText, "%g", most);
-  const std::string rule = std::string(zeroAllowed ? "must be 0 or a positive number of seconds"
-                                                   : "must be a positive number of seconds") +
-                           " (at most " + mostText + ")";
-  return CLI::Validator(
-      [most, zeroAllowed, rule](std::string& text) -> std::string {
-        double s = 0;
-        if (!ParseWhole(text, s) || !std::isfinite(s) || s > most || s < 0 ||
-            (s == 0 && !zeroAllowed)) {
-          return rule + ", not " + Quoted(text);
-        }
-        return "";
-      },
-      "SECONDS");
+  return std::string(zeroAllowed ? "must be 0 or a positive number of seconds"
+                                 : "must be a positive number of seconds") +
+         " (at most " + mostText + "), not " + Quoted(text);
+}
+
+std::string ExistingFolderProblem(const std::string& text) {
+  std::error_code error;
+  const auto status = std::filesystem::status(text, error);
+  if (!std::filesystem::exists(status)) return "Directory does not exist: " + text;
+  if (!std::filesystem::is_directory(status)) return "Directory is actually a file: " + text;
+  return "";
+}
+
+std::string ExistingFileProblem(const std::string& text) {
+  std::error_code error;
+  const auto status = std::filesystem::status(text, error);
+  if (!std::filesystem::exists(status)) return "File does not exist: " + text;
+  if (std::filesystem::is_directory(status)) return "File is actually a directory: " + text;
+  return "";
 }
 
 }  // namespace courier

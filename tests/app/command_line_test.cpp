@@ -146,7 +146,7 @@ TEST(CommandLine, BadNumbersAndFlagsOfTheOtherModeAreUsageErrors) {
       {"--headless --seed -1", "--seed: must be a whole number from 0 to"},
       {"--headless --seed 18446744073709551616", "--seed: must be a whole number from 0 to"},
       {"--headless --fps 1001", "--fps: must be a positive whole number (at most 1000)"},
-      {"--headless --autoplay=robot", "--autoplay: robot not in {driver,player}"},
+      {"--headless --autoplay=robot", "--autoplay: must be driver or player, not \"robot\""},
       {"--headless --render x --frame-every 0", "--frame-every: must be a positive whole number"},
       {"--headless --quit-after 1", "--quit-after excludes --headless"},
       {"--headless --record x.txt", "--record excludes --headless"},

@@ -59,7 +59,7 @@ const std::vector<Layer>& Layers() {
       {"app",
        {"platform/core", "platform/store", "platform/scene", "platform/physics", "platform/motion",
         "platform/media", "platform/draw", "platform/device", "game", "app"},
-       {{"CLI11", "CLI"}, {"nlohmann/json", "nlohmann"}, {"emscripten", "emscripten", true}}},
+       {{"nlohmann/json", "nlohmann"}, {"emscripten", "emscripten", true}}},
   };
   return layers;
 }

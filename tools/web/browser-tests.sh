@@ -8,5 +8,6 @@ if [ ! -d node_modules/playwright-core ] ||
   npm ci --no-audit --no-fund >&2
 fi
 # Each file is a process of its own: the whole level of autoplay runs beside the shorter tests.
-[ $# -gt 0 ] || set -- autoplay.test.js game.test.js page.test.js loading.test.js app.test.js player.test.js
+[ $# -gt 0 ] || set -- autoplay.test.js game.test.js page.test.js loading.test.js app.test.js player.test.js \
+  build.test.js
 exec node --test "$@"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -45,6 +47,43 @@ glm::vec2 Side(glm::vec2 heading) {
   return {heading.y, -heading.x};
 }
 
+// The fields a follower builds its route from, as bytes: equal bytes, equal routes.
+std::string RouteKey(const platform::PathFollower& f) {
+  std::string key(reinterpret_cast<const char*>(f.waypoints.data()),
+                  f.waypoints.size() * sizeof(glm::vec3));
+  key.push_back(f.smooth ? 's' : 'l');
+  return key;
+}
+
+std::vector<glm::vec2> WorkOutNearRoute(const platform::PathFollower& car,
+                                        const platform::PathFollower& rig) {
+  std::vector<glm::vec2> near;
+  // Counted in whole samples, so a very long route neither stalls a float nor runs for ever.
+  for (size_t k = 0;
+       k < Traffic::kMostSamples && k * Traffic::kSample <= car.length() + Traffic::kSample; ++k) {
+    const glm::vec3 c = car.PointAt(static_cast<float>(k) * Traffic::kSample);
+    const float along = rig.NearestDistance(c);
+    const glm::vec3 p = rig.PointAt(along);
+    near.push_back({along, glm::length(glm::vec2(c.x - p.x, c.z - p.z))});
+  }
+  return near;
+}
+
+// A car's samples depend on its route and the vehicle's alone, and a retry rebuilds the same
+// cars on the same road: each is worked out once, for the latest vehicle route only.
+const std::vector<glm::vec2>& NearRouteOf(const platform::PathFollower& car,
+                                          const platform::PathFollower& rig) {
+  static std::string rigKey;
+  static std::unordered_map<std::string, std::vector<glm::vec2>> known;
+  if (std::string key = RouteKey(rig); key != rigKey) {
+    rigKey = std::move(key);
+    known.clear();
+  }
+  auto [it, added] = known.try_emplace(RouteKey(car));
+  if (added) it->second = WorkOutNearRoute(car, rig);
+  return it->second;
+}
+
 }  // namespace
 
 bool Overlap(const Footprint& a, const Footprint& b, float margin) {
@@ -81,15 +120,7 @@ Traffic Traffic::Of(platform::World& world) {
     auto* follower = o->Get<platform::PathFollower>();
     const auto* volume = o->Get<platform::Volume>();
     if (!follower || !volume || follower->length() <= 0.0f) continue;
-    Car car{follower, volume->center(), HalfOf(*volume), {}};
-    // Counted in whole samples, so a very long route neither stalls a float nor runs for ever.
-    for (size_t k = 0; k < kMostSamples && k * kSample <= follower->length() + kSample; ++k) {
-      const glm::vec3 c = follower->PointAt(static_cast<float>(k) * kSample);
-      const float along = rig->NearestDistance(c);
-      const glm::vec3 p = rig->PointAt(along);
-      car.nearRoute.push_back({along, glm::length(glm::vec2(c.x - p.x, c.z - p.z))});
-    }
-    t.cars_.push_back(std::move(car));
+    t.cars_.push_back({follower, volume->center(), HalfOf(*volume), NearRouteOf(*follower, *rig)});
   }
   return t;
 }

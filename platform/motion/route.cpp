@@ -64,6 +64,7 @@ Route::Route(std::span<const glm::vec3> waypoints, bool smooth) : smooth_(smooth
 void Route::BoundChunks() {
   // Widened a little, so that rounding in the search never puts a point outside its box.
   constexpr float kPad = 1e-3f;
+  std::vector<Chunk> chunks;
   for (size_t first = 0; first + 1 < table_.size(); first += kChunk) {
     const size_t last = std::min(first + kChunk, table_.size() - 1);
     Chunk c{table_[first].position, table_[first].position};
@@ -71,7 +72,18 @@ void Route::BoundChunks() {
       c.low = glm::min(c.low, table_[i].position);
       c.high = glm::max(c.high, table_[i].position);
     }
-    chunks_.push_back({c.low - kPad, c.high + kPad});
+    chunks.push_back({c.low - kPad, c.high + kPad});
+  }
+  if (chunks.empty()) return;
+  boxes_.push_back(std::move(chunks));
+  while (boxes_.back().size() > 1) {
+    const std::vector<Chunk>& below = boxes_.back();
+    std::vector<Chunk> above;
+    for (size_t i = 0; i < below.size(); i += 2) {
+      const Chunk& b = i + 1 < below.size() ? below[i + 1] : below[i];
+      above.push_back({glm::min(below[i].low, b.low), glm::max(below[i].high, b.high)});
+    }
+    boxes_.push_back(std::move(above));
   }
 }
 
@@ -114,30 +126,60 @@ glm::vec3 Route::DirectionAt(float distance) const {
   return glm::normalize(d);
 }
 
+namespace {
+
+float OutsideSq(const glm::vec3& low, const glm::vec3& high, glm::vec3 p) {
+  const glm::vec3 out = glm::max(glm::max(low - p, p - high), 0.0f);
+  return glm::dot(out, out);
+}
+
+}  // namespace
+
 float Route::NearestDistance(glm::vec3 p) const {
-  float best = 0.0f;
-  float bestSq = INFINITY;
-  for (size_t c = 0; c < chunks_.size(); ++c) {
-    // Every point of a run lies in its box: a box farther than the best cannot hold a nearer one.
-    const glm::vec3 out = glm::max(glm::max(chunks_[c].low - p, p - chunks_[c].high), 0.0f);
-    if (glm::dot(out, out) > bestSq) continue;
-    const size_t end = std::min((c + 1) * kChunk, table_.size() - 1);
-    for (size_t i = c * kChunk; i < end; ++i) {
-      const Sample& a = table_[i];
-      const Sample& b = table_[i + 1];
-      const glm::vec3 ab = b.position - a.position;
-      const float abSq = glm::dot(ab, ab);
-      const float t =
-          abSq > 0.0f ? std::clamp(glm::dot(p - a.position, ab) / abSq, 0.0f, 1.0f) : 0.0f;
-      const glm::vec3 q = a.position + ab * t;
-      const float dSq = glm::dot(p - q, p - q);
-      if (dSq < bestSq) {
-        bestSq = dSq;
-        best = a.distance + (b.distance - a.distance) * t;
-      }
-    }
+  Nearest best;
+  if (!boxes_.empty()) Search(p, boxes_.size() - 1, 0, best);
+  return best.distance;
+}
+
+// The nearer box first; a box farther than the best cannot hold a nearer point. One as far as
+// the best may hold an earlier interval at the same distance, which is the one chosen.
+void Route::Search(glm::vec3 p, size_t level, size_t box, Nearest& best) const {
+  if (level == 0) {
+    SearchChunk(p, box, best);
+    return;
   }
-  return best;
+  const std::vector<Chunk>& below = boxes_[level - 1];
+  size_t order[2] = {2 * box, 2 * box + 1};
+  float away[2] = {OutsideSq(below[order[0]].low, below[order[0]].high, p), INFINITY};
+  const bool two = order[1] < below.size();
+  if (two) away[1] = OutsideSq(below[order[1]].low, below[order[1]].high, p);
+  if (two && away[1] < away[0]) {
+    std::swap(order[0], order[1]);
+    std::swap(away[0], away[1]);
+  }
+  for (int k = 0; k < (two ? 2 : 1); ++k) {
+    if (!(away[k] > best.distanceSq)) Search(p, level - 1, order[k], best);
+  }
+}
+
+void Route::SearchChunk(glm::vec3 p, size_t chunk, Nearest& best) const {
+  const size_t end = std::min((chunk + 1) * kChunk, table_.size() - 1);
+  for (size_t i = chunk * kChunk; i < end; ++i) {
+    const Nearest at = OnInterval(p, i);
+    const bool earlierTie =
+        at.distanceSq == best.distanceSq && best.interval != SIZE_MAX && i < best.interval;
+    if (at.distanceSq < best.distanceSq || earlierTie) best = at;
+  }
+}
+
+Route::Nearest Route::OnInterval(glm::vec3 p, size_t i) const {
+  const Sample& a = table_[i];
+  const Sample& b = table_[i + 1];
+  const glm::vec3 ab = b.position - a.position;
+  const float abSq = glm::dot(ab, ab);
+  const float t = abSq > 0.0f ? std::clamp(glm::dot(p - a.position, ab) / abSq, 0.0f, 1.0f) : 0.0f;
+  const glm::vec3 q = a.position + ab * t;
+  return {a.distance + (b.distance - a.distance) * t, glm::dot(p - q, p - q), i};
 }
 
 }  // namespace platform

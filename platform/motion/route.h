@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -45,16 +47,28 @@ class Route {
     glm::vec3 low;
     glm::vec3 high;
   };
-  static constexpr size_t kChunk = 32;
+  // The nearest interval found so far: the first of the table at the least squared distance.
+  struct Nearest {
+    float distance = 0.0f;
+    float distanceSq = INFINITY;
+    size_t interval = SIZE_MAX;
+  };
+  static constexpr size_t kChunk = 8;
   [[nodiscard]] Located Locate(float distance) const;
   [[nodiscard]] glm::vec3 Evaluate(uint32_t segment, float u) const;
   void BoundChunks();
+  void Search(glm::vec3 p, size_t level, size_t box, Nearest& best) const;
+  void SearchChunk(glm::vec3 p, size_t chunk, Nearest& best) const;
+  // The point of the table's interval `i` nearest to `p`.
+  [[nodiscard]] Nearest OnInterval(glm::vec3 p, size_t i) const;
 
   std::vector<glm::vec3> points_;
   bool smooth_ = false;
   bool closed_ = false;
   std::vector<Sample> table_;
-  std::vector<Chunk> chunks_;
+  // boxes_[0] bounds the runs of the table; each level above bounds pairs of the one below,
+  // up to one box around the whole route.
+  std::vector<std::vector<Chunk>> boxes_;
 };
 
 }  // namespace platform

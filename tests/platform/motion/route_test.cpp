@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -77,6 +79,35 @@ TEST(Route, NearestDistanceProjectsOntoTheRoute) {
   EXPECT_NEAR(route.NearestDistance({5, 2, 7}), 8.0f, 1e-4f);  // beside the second segment
   EXPECT_NEAR(route.NearestDistance({-4, 0, -4}), 0.0f, 1e-4f);
   EXPECT_NEAR(route.NearestDistance({3, 0, 40}), 11.0f, 1e-4f);
+}
+
+// A winding route of many runs: the search that skips runs finds the point a dense walk finds.
+TEST(Route, NearestDistanceOnALongRouteIsTheNearestPoint) {
+  std::vector<glm::vec3> zigzag;
+  for (int i = 0; i < 80; ++i) zigzag.push_back({(i % 2) * 6.0f, 0.0f, i * 3.0f});
+  const Route route(zigzag, true);
+  for (int q = 0; q < 60; ++q) {
+    const glm::vec3 p{-4.0f + (q % 7) * 2.0f, (q % 3) - 1.0f, q * 4.1f - 6.0f};
+    float closest = INFINITY;
+    for (float d = 0.0f; d <= route.length(); d += 0.05f) {
+      closest = std::min(closest, glm::distance(p, route.PointAt(d)));
+    }
+    EXPECT_LE(glm::distance(p, route.PointAt(route.NearestDistance(p))), closest + 1e-3f)
+        << p.x << " " << p.y << " " << p.z;
+  }
+}
+
+// Up one side and back down the other, the points between them as near to both: the nearest
+// point is the one the route reaches first, though the box around the way back, which crosses
+// over at the top, holds them and is searched first.
+TEST(Route, NearestDistanceTakesTheFirstOfEquallyNearPoints) {
+  std::vector<glm::vec3> upAndBack;
+  for (int z = 0; z <= 64; ++z) upAndBack.push_back({1.0f, 0.0f, static_cast<float>(z)});
+  for (int z = 64; z >= 1; --z) upAndBack.push_back({-1.0f, 0.0f, static_cast<float>(z)});
+  const Route route(upAndBack, false);
+  for (const float z : {5.5f, 10.5f, 20.25f, 30.5f}) {
+    EXPECT_FLOAT_EQ(route.NearestDistance({0.0f, 0.0f, z}), z);
+  }
 }
 
 TEST(Route, RepeatedWaypointsDoNotBreakTheCurve) {

@@ -31,7 +31,7 @@ namespace {
 
 // A node is among its parent's children once. Children mostly leave last first (a scene's
 // teardown), so the search starts from the end: a parent of thousands would be quadratic.
-void LeaveParent(std::vector<Node*>& siblings, const Node* node) {
+void LeaveParent(PooledVector<Node*>& siblings, const Node* node) {
   const auto it = std::find(siblings.rbegin(), siblings.rend(), node);
   if (it != siblings.rend()) siblings.erase(std::next(it).base());
 }

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/pooled.h"
+
 namespace platform {
 
 class NodeWatch;
@@ -40,7 +42,7 @@ class Node {
   void Translate(glm::vec3 delta);
 
   [[nodiscard]] Node* parent() const { return parent_; }
-  [[nodiscard]] const std::vector<Node*>& children() const { return children_; }
+  [[nodiscard]] const PooledVector<Node*>& children() const { return children_; }
   [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
   [[nodiscard]] Node* child(int i) const { return children_.at(static_cast<size_t>(i)); }
   // Appends this node to `parent`'s children (none detaches). With `keepWorld` the world
@@ -59,7 +61,7 @@ class Node {
 
   Object* owner_;
   Node* parent_ = nullptr;
-  std::vector<Node*> children_;
+  PooledVector<Node*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

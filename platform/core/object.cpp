@@ -8,7 +8,10 @@
 
 namespace platform {
 
-Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+Object::Object(World& world, Name name) : world_(&world), name_(name) {
+  static const Name untagged("Untagged");
+  tag_ = untagged;
+}
 
 Object::~Object() {
   // Components go last-added first, each told before it leaves the world.
@@ -66,8 +69,8 @@ void Object::SetKeptAcrossLoads() {
 }
 
 std::string Object::path() const {
-  std::string p = name_;
-  for (const Node* n = node_.parent(); n; n = n->parent()) p = n->object().name_ + "/" + p;
+  std::string p = name();
+  for (const Node* n = node_.parent(); n; n = n->parent()) p = n->object().name() + "/" + p;
   return p;
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/core/lifetime.h"
+#include "platform/core/name.h"
 #include "platform/core/node.h"
+#include "platform/core/pooled.h"
 
 namespace platform {
 
@@ -16,15 +18,17 @@ class World;
 // their World; game code holds them through Ref<Object>.
 class Object final : public Tracked {
  public:
-  Object(World& world, std::string name);
+  Object(World& world, Name name);
   ~Object() override;
 
   [[nodiscard]] World& world() const { return *world_; }
-  [[nodiscard]] const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  [[nodiscard]] const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  [[nodiscard]] const std::string& name() const { return name_.str(); }
+  void SetName(Name name) { name_ = name; }
+  void SetName(std::string_view name) { name_ = Name(name); }
+  [[nodiscard]] const std::string& tag() const { return tag_.str(); }
+  void SetTag(Name tag) { tag_ = tag; }
+  void SetTag(std::string_view tag) { tag_ = Name(tag); }
+  [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_.str() == tag; }
 
   [[nodiscard]] Node& node() { return node_; }
   [[nodiscard]] const Node& node() const { return node_; }
@@ -40,7 +44,7 @@ class Object final : public Tracked {
   T& Add(Args&&... args) {
     return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
-  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const {
+  [[nodiscard]] const PooledVector<std::unique_ptr<Component>>& components() const {
     return components_;
   }
   // The first component of type T on this object, or null.
@@ -79,10 +83,10 @@ class Object final : public Tracked {
   void RefreshActiveInHierarchy();
 
   World* world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  Name name_;
+  Name tag_;
   Node node_{*this};
-  std::vector<std::unique_ptr<Component>> components_;
+  PooledVector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool keptAcrossLoads_ = false;

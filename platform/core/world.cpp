@@ -26,8 +26,8 @@ void World::DestroyAllObjects() {
 
 // ---- objects ----
 
-Object& World::CreateObject(std::string name, Object* parent) {
-  auto owned = std::make_unique<Object>(*this, std::move(name));
+Object& World::CreateObject(Name name, Object* parent) {
+  auto owned = std::make_unique<Object>(*this, name);
   Object& o = *owned;
   o.slot_ = objects_.size();
   objects_.push_back(std::move(owned));

@@ -50,7 +50,10 @@ class World {
   // ---- objects ----
   // A new object; with a parent it becomes that node's last child. Behaviours added to it get
   // their created callback at once, or at EndBatch while a batch is open.
-  Object& CreateObject(std::string name, Object* parent = nullptr);
+  Object& CreateObject(Name name, Object* parent = nullptr);
+  Object& CreateObject(std::string_view name, Object* parent = nullptr) {
+    return CreateObject(Name(name), parent);
+  }
   // Created callbacks of components added while a batch is open wait until it closes, so a
   // scene's fields are all set before any behaviour sees them.
   void BeginBatch();

@@ -37,10 +37,21 @@ class BuildPlan {
   // make): such a file is built from its text every time.
   [[nodiscard]] bool replayable() const { return replayable_; }
   void SetNotReplayable() { replayable_ = false; }
+  // How many objects and components a run makes, so that its lists are made once.
+  void SetCounts(size_t objects, size_t components) {
+    objects_ = objects;
+    components_ = components;
+  }
+  void Reserve(PlanRun& run) const {
+    run.objects.reserve(run.objects.size() + objects_);
+    run.components.reserve(run.components.size() + components_);
+  }
 
  private:
   std::vector<Step> steps_;
   bool replayable_ = true;
+  size_t objects_ = 0;
+  size_t components_ = 0;
 };
 
 }  // namespace platform

@@ -267,6 +267,7 @@ void Content::Build(World& world, int index) {
   if (const BuildPlan* plan = scenes_[static_cast<size_t>(index)].plan.get(); plan && replay_) {
     std::vector<Object*> made;
     PlanRun run{world, made, {}};
+    plan->Reserve(run);
     plan->Run(run);
     return;
   }

@@ -113,7 +113,7 @@ int SceneBuilder::IndexOf(const Object* o) {
 
 Object& SceneBuilder::Create(std::string name, Object* parent) {
   const int p = IndexOf(parent);
-  Do([name = std::move(name), p](PlanRun& r) {
+  Do([name = Name(name), p](PlanRun& r) {
     r.objects.push_back(&r.world.CreateObject(name, p < 0 ? nullptr : r.objects[p]));
   });
   return *made_.back();
@@ -143,7 +143,7 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
   if (!parent) roots_.push_back(&o);
   if (auto v = j.find("tag"); v != j.end()) {
     if (v->is_string()) {
-      Do([self, tag = v->get<std::string>()](PlanRun& r) { r.objects[self]->SetTag(tag); });
+      Do([self, tag = Name(v->get<std::string>())](PlanRun& r) { r.objects[self]->SetTag(tag); });
     } else {
       Report(ptr + "/tag", "expected a string, got " + JsonTypeName(*v));
     }
@@ -228,7 +228,7 @@ Object& SceneBuilder::Named(const json& j, const JsonPath& ptr, Object* made, Ob
   }
   if (!made) return Create(name, parent);
   if (made->name() != name) {
-    Do([i = IndexOf(made), name](PlanRun& r) { r.objects[i]->SetName(name); });
+    Do([i = IndexOf(made), name = Name(name)](PlanRun& r) { r.objects[i]->SetName(name); });
   }
   return *made;
 }

@@ -44,7 +44,10 @@ class SceneBuilder {
   // Every object made so far, in the order the plan makes them.
   [[nodiscard]] const std::vector<Object*>& made() const { return made_; }
   // What the build did, to replay it; meaningful only when it reported no error.
-  [[nodiscard]] BuildPlan TakePlan() { return std::move(plan_); }
+  [[nodiscard]] BuildPlan TakePlan() {
+    plan_.SetCounts(made_.size(), live_.components.size());
+    return std::move(plan_);
+  }
 
  private:
   struct Pending {

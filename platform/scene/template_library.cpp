@@ -28,6 +28,7 @@ Object& FileTemplate::Build(World& world, Problems& problems, std::vector<Object
     // The plan names objects by their place among its own.
     std::vector<Object*> own;
     PlanRun run{world, own, {}};
+    plan_->Reserve(run);
     plan_->Run(run);
     made.insert(made.end(), own.begin(), own.end());
     return *own.front();

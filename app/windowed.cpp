@@ -117,13 +117,16 @@ std::unique_ptr<WindowedGame> SetUp(const HeadlessOptions& options, const Window
   g->wo.quitAfterSeconds = flags.quitAfterSeconds;
   g->wo.settingsFile = SettingsFile();
   g->wo.screenshotDir = options.store.parent_path() / "screenshots";
-  // Saving a scene or template file restarts the current scene from it within a second.
+#ifndef __EMSCRIPTEN__
+  // Saving a scene or template file restarts the current scene from it within a second. (The
+  // page's content comes in its package and never changes.)
   g->reload = std::make_unique<HotReload>(rt, g->options.content);
   HotReload& reload = *g->reload;
   const auto started = std::chrono::steady_clock::now();
   g->reloading = rt.world().AddSystem(platform::Stage::Input, [&reload, started](platform::World&) {
     reload.Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   });
+#endif
   rt.world().LoadSceneNow(first);
   status = 0;
   return g;

@@ -7,6 +7,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 #endif
@@ -29,6 +30,30 @@ EM_BOOL Restored(int, const void*, void*) {
   SDL_PushEvent(&e);
   return EM_TRUE;
 }
+
+// A change of the device's pixel ratio alone (a window moved to another screen) tells no one:
+// the size is read again this often all the same.
+constexpr int kFramesBetweenLooks = 60;
+
+int canvasBoxChanged = 1;  // written by the page (WatchCanvasBox)
+bool watchingCanvasBox = false;
+int framesSinceLook = 0;
+
+// Sets canvasBoxChanged whenever the canvas's box may have changed: reading its size forces the
+// page's layout, too dear for every frame on a slow phone.
+void WatchCanvasBox() {
+  EM_ASM(
+      {
+        var flag = $0;
+        function changed() {
+          HEAP32[flag >> 2] = 1;
+        }
+        var canvas = document.querySelector('#canvas');
+        if (canvas && window.ResizeObserver) new ResizeObserver(changed).observe(canvas);
+        window.addEventListener('resize', changed);
+      },
+      &canvasBoxChanged);
+}
 #endif
 
 }  // namespace
@@ -46,6 +71,11 @@ glm::ivec2 PageWindowSize(glm::dvec2 cssSize, double deviceRatio) {
 
 #ifdef __EMSCRIPTEN__
 void FitWindowToPageCanvas(void* window) {
+  if (!watchingCanvasBox) WatchCanvasBox();
+  watchingCanvasBox = true;
+  if (!canvasBoxChanged && ++framesSinceLook < kFramesBetweenLooks) return;
+  canvasBoxChanged = 0;
+  framesSinceLook = 0;
   auto* w = static_cast<SDL_Window*>(window);
   glm::dvec2 css(0.0);
   if (emscripten_get_element_css_size("#canvas", &css.x, &css.y) != EMSCRIPTEN_RESULT_SUCCESS ||

@@ -11,7 +11,8 @@ namespace platform {
 [[nodiscard]] glm::ivec2 PageWindowSize(glm::dvec2 cssSize, double deviceRatio);
 
 // In a browser page: gives the SDL window (an SDL_Window*) the PageWindowSize of the page's
-// canvas, which the page sizes itself (CSS). Call once a frame, after the events.
+// canvas, which the page sizes itself (CSS). Call once a frame, after the events: the size is
+// read when the canvas's box changed, and once a second.
 void FitWindowToPageCanvas(void* window);
 
 // Asks the browser to give back a WebGL context it takes away (a phone short of memory does),

@@ -9,5 +9,5 @@ if [ ! -d node_modules/playwright-core ] ||
 fi
 # Each file is a process of its own: the whole level of autoplay runs beside the shorter tests.
 [ $# -gt 0 ] || set -- autoplay.test.js game.test.js page.test.js loading.test.js app.test.js player.test.js \
-  build.test.js
+  build.test.js frame.test.js
 exec node --test "$@"

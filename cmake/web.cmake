@@ -73,8 +73,10 @@ function(courier_web_site target)
   set(page ${PROJECT_SOURCE_DIR}/web)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} OUTPUT_NAME courier
                                              SUFFIX .js)
+  # WebGL 2 as it is, without the emulation of client-side arrays (-sFULL_ES3), which the game
+  # does not use and which queries the context at every vertex array bound.
   target_link_options(${target} PRIVATE
-    -Oz -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    -Oz -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -lidbfs.js
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.txt
     -sEXPORTED_FUNCTIONS=_main,_courier_dump -sEXPORTED_RUNTIME_METHODS=ccall,cwrap

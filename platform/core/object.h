@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/lifetime.h"
@@ -13,6 +15,12 @@ namespace platform {
 
 class Component;
 class World;
+
+// Whether `c` is of type T itself (Base completes where this is used).
+template <class T, class Base>
+[[nodiscard]] bool IsExactly(const Base& c) {
+  return typeid(c) == typeid(T);
+}
 
 // A scene object: a name, an active flag, a tag, a node and components. Objects are owned by
 // their World; game code holds them through Ref<Object>.
@@ -51,7 +59,12 @@ class Object final : public Tracked {
   template <class T>
   [[nodiscard]] T* Get() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if constexpr (std::is_final_v<T>) {
+        // Nothing derives from a final class: comparing types is enough, and far cheaper.
+        if (IsExactly<T>(*c)) return static_cast<T*>(c.get());
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        return t;
+      }
     }
     return nullptr;
   }

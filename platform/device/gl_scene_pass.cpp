@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -151,6 +152,16 @@ float HorizonBottom(const FrameView& view) {
   return std::clamp(lowest - 0.01f, -1.0f, 1.0f);
 }
 
+// Calls f(group, its instances) for every mesh group, in the order of their regions.
+template <class Groups, class F>
+void ForEachGroup(Groups& groups, const DrawList& list, F f) {
+  for (size_t m = 0; m < groups.size(); ++m) {
+    for (size_t d = 0; d < kMeshDetailCount; ++d) {
+      for (size_t w = 0; w < 2; ++w) f(groups[m][d][w], list.meshes[m][d][w]);
+    }
+  }
+}
+
 void InstanceAttribute(GLuint location, int components, size_t stride, size_t offset) {
   glEnableVertexAttribArray(location);
   glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
@@ -180,6 +191,7 @@ GlScenePass::GlScenePass() {
              .camera = glGetUniformLocation(shadowProgram_, "uCamera"),
              .fog = glGetUniformLocation(shadowProgram_, "uFog")};
   glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instances_);
 
   for (size_t m = 0; m < meshes_.size(); ++m) {
     for (size_t d = 0; d < meshes_[m].size(); ++d) {
@@ -214,7 +226,6 @@ GlScenePass::GlScenePass() {
 
 void GlScenePass::CreateGroup(Group& g, const MeshBuffers& mesh) {
   glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.instances);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
@@ -224,29 +235,57 @@ void GlScenePass::CreateGroup(Group& g, const MeshBuffers& mesh) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-  glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+  PointAtRegion(g);
+}
+
+// Leaves the group's vertex array bound.
+void GlScenePass::PointAtRegion(const Group& g) {
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
   for (GLuint c = 0; c < 4; ++c) {
     InstanceAttribute(2 + c, 4, sizeof(MeshInstance),
-                      offsetof(MeshInstance, model) + c * sizeof(glm::vec4));
+                      g.offset + offsetof(MeshInstance, model) + c * sizeof(glm::vec4));
   }
   for (GLuint c = 0; c < 3; ++c) {
     InstanceAttribute(6 + c, 3, sizeof(MeshInstance),
-                      offsetof(MeshInstance, normal) + c * sizeof(glm::vec3));
+                      g.offset + offsetof(MeshInstance, normal) + c * sizeof(glm::vec3));
   }
-  InstanceAttribute(9, 3, sizeof(MeshInstance), offsetof(MeshInstance, color));
-  InstanceAttribute(10, 1, sizeof(MeshInstance), offsetof(MeshInstance, glow));
-  glBindVertexArray(0);
+  InstanceAttribute(9, 3, sizeof(MeshInstance), g.offset + offsetof(MeshInstance, color));
+  InstanceAttribute(10, 1, sizeof(MeshInstance), g.offset + offsetof(MeshInstance, glow));
+}
+
+// Copies each group's instances to its region and sends the regions in use in one upload. A
+// group that outgrew its region gets half as much again, and the regions after it move up.
+void GlScenePass::UploadInstances(const DrawList& list) {
+  bool grown = false;
+  ForEachGroup(groups_, list, [&](Group& g, const DrawList::Group& instances) {
+    const size_t bytes = instances.size() * sizeof(MeshInstance);
+    if (bytes <= g.capacity) return;
+    g.capacity = bytes * 3 / 2;
+    grown = true;
+  });
+  size_t end = 0, used = 0;
+  ForEachGroup(groups_, list, [&](Group& g, const DrawList::Group& instances) {
+    if (grown && g.offset != end) {
+      g.offset = end;
+      PointAtRegion(g);
+    }
+    end += g.capacity;
+    if (instances.empty()) return;
+    used = g.offset + instances.size() * sizeof(MeshInstance);
+    if (staging_.size() < used) staging_.resize(end);
+    std::memcpy(staging_.data() + g.offset, instances.data(), used - g.offset);
+  });
+  if (used > 0) StreamUpload(instances_, instancesCapacity_, staging_.data(), used);
 }
 
 GlScenePass::~GlScenePass() {
   for (auto& byDetail : groups_) {
     for (auto& byWinding : byDetail) {
-      for (Group& g : byWinding) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.instances);
-      }
+      for (Group& g : byWinding) glDeleteVertexArrays(1, &g.vao);
     }
   }
+  glDeleteBuffers(1, &instances_);
   for (auto& byDetail : meshes_) {
     for (MeshBuffers& mb : byDetail) {
       glDeleteBuffers(1, &mb.vertices);
@@ -301,17 +340,17 @@ void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, Render
   SetVec3(mesh_.fogColor, view.fogColor);
   const float range = view.fog.y - view.fog.x;
   SetVec2(mesh_.fogScale, {1.0f / range, -view.fog.x / range});
+  UploadInstances(list);
+  size_t winding = 0;  // as modelled: counter-clockwise
   for (size_t m = 0; m < groups_.size(); ++m) {
     for (MeshDetail detail : DrawOrder(static_cast<PrimitiveMesh>(m))) {
       const auto d = static_cast<size_t>(detail);
       for (size_t w = 0; w < 2; ++w) {
         const auto& instances = list.meshes[m][d][w];
         if (instances.empty()) continue;
-        Group& g = groups_[m][d][w];
-        glBindVertexArray(g.vao);
-        StreamUpload(g.instances, g.capacity, instances.data(),
-                     instances.size() * sizeof(MeshInstance));
-        glFrontFace(w == 0 ? GL_CCW : GL_CW);
+        glBindVertexArray(groups_[m][d][w].vao);
+        if (w != winding) glFrontFace(w == 0 ? GL_CCW : GL_CW);
+        winding = w;
         glDrawElementsInstanced(GL_TRIANGLES, meshes_[m][d].indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(instances.size()));
         ++stats.drawCalls;
@@ -320,7 +359,7 @@ void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, Render
       }
     }
   }
-  glFrontFace(GL_CCW);
+  if (winding != 0) glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
 }
 

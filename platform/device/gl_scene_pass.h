@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/draw/draw_list.h"
 #include "platform/draw/frame_view.h"
@@ -26,11 +28,14 @@ class GlScenePass {
     uint32_t vertices = 0, indices = 0;
     int indexCount = 0;
   };
+  // A mesh group's instances have a region of their own in the shared instance buffer.
   struct Group {
-    uint32_t vao = 0, instances = 0;
-    size_t capacity = 0;  // bytes in the instance buffer
+    uint32_t vao = 0;
+    size_t offset = 0, capacity = 0;  // bytes in the shared instance buffer
   };
   void CreateGroup(Group& g, const MeshBuffers& mesh);
+  void PointAtRegion(const Group& g);
+  void UploadInstances(const DrawList& list);
   void DrawSky(const FrameView& view, RenderStats& stats);
   void DrawMeshes(const FrameView& view, const DrawList& list, RenderStats& stats);
   void DrawShadows(const FrameView& view, const DrawList& list, RenderStats& stats);
@@ -50,7 +55,14 @@ class GlScenePass {
   // [mesh][detail], and the groups as in DrawList: [mesh][detail][winding].
   std::array<std::array<MeshBuffers, kMeshDetailCount>, kPrimitiveMeshCount> meshes_{};
   std::array<std::array<std::array<Group, 2>, kMeshDetailCount>, kPrimitiveMeshCount> groups_{};
-  Group shadows_;
+  // Every mesh group's instances go up in one upload a frame: each WebGL call costs the page.
+  uint32_t instances_ = 0;
+  size_t instancesCapacity_ = 0;
+  std::vector<std::byte> staging_;  // the shared buffer's contents, regions as in groups_
+  struct {
+    uint32_t vao = 0, instances = 0;
+    size_t capacity = 0;
+  } shadows_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -112,6 +113,26 @@ glm::vec2 GroundAxis(const Object& group) {
   return len > 1e-3f ? flat / len : glm::vec2(1.0f, 0.0f);
 }
 
+struct SortScratch {
+  std::vector<std::pair<float, uint32_t>> keys;
+  DrawList::Group sorted;
+};
+
+// Orders a group by depth key. The keys are sorted with their places rather than the instances
+// themselves, which are large: the same comparisons, so the same order, and a fraction of the
+// copying.
+void SortByDepthKey(DrawList::Group& group, SortScratch& scratch) {
+  scratch.keys.clear();
+  for (size_t i = 0; i < group.size(); ++i) {
+    scratch.keys.emplace_back(group[i].depthKey, static_cast<uint32_t>(i));
+  }
+  std::sort(scratch.keys.begin(), scratch.keys.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  scratch.sorted.clear();
+  for (const auto& [key, i] : scratch.keys) scratch.sorted.push_back(group[i]);
+  std::copy(scratch.sorted.begin(), scratch.sorted.end(), group.begin());
+}
+
 }  // namespace
 
 void DrawList::Clear() {
@@ -145,6 +166,7 @@ int DrawList::groupCount() const {
 
 void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 eye) {
   const auto planes = FrustumPlanes(viewProjection);
+  SortScratch scratch;
   for (size_t m = 0; m < list.meshes.size(); ++m) {
     const auto mesh = static_cast<PrimitiveMesh>(m);
     const bool round = mesh != PrimitiveMesh::Box && mesh != PrimitiveMesh::Plane;
@@ -168,11 +190,7 @@ void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 e
         (detail == MeshDetail::Tiny ? tiny : coarse).push_back(i);
         return true;
       });
-      for (DrawList::Group* g : {&fine, &coarse, &tiny}) {
-        std::sort(g->begin(), g->end(), [](const MeshInstance& a, const MeshInstance& b) {
-          return a.depthKey < b.depthKey;
-        });
-      }
+      for (DrawList::Group* g : {&fine, &coarse, &tiny}) SortByDepthKey(*g, scratch);
     }
   }
 }
@@ -182,8 +200,14 @@ std::array<MeshDetail, kMeshDetailCount> DrawOrder(PrimitiveMesh mesh) {
   return {MeshDetail::Fine, MeshDetail::Coarse, MeshDetail::Tiny};
 }
 
+DrawListBuilder::Seen& DrawListBuilder::SeenOf(const Object& o) {
+  const uint32_t slot = o.lifeId().index;
+  if (slot >= seen_.size()) seen_.resize(slot + 1);
+  return seen_[slot];
+}
+
 bool DrawListBuilder::TrackMoved(const Object& o) {
-  Seen& s = seen_[&o];
+  Seen& s = SeenOf(o);
   const uint64_t stamp = o.node().changeStamp();
   if (s.id != o.lifeId()) {
     s = {o.lifeId(), stamp, false};  // first sight (or a new object at a reused address)
@@ -197,9 +221,8 @@ bool DrawListBuilder::TrackMoved(const Object& o) {
 const Object* DrawListBuilder::ShadowGroup(const Object& o) {
   const Object* group = &o;
   for (const Node* p = o.node().parent(); p; p = p->parent()) {
-    auto it = seen_.find(&p->object());
-    const bool moved =
-        it != seen_.end() && it->second.id == p->object().lifeId() && it->second.moved;
+    const Seen& s = SeenOf(p->object());
+    const bool moved = s.id == p->object().lifeId() && s.moved;
     if (moved || TrackMoved(p->object())) group = &p->object();
   }
   return group;
@@ -209,7 +232,6 @@ void DrawListBuilder::Build(const World& world, DrawList& out) {
   out.Clear();
   surfaces_.clear();
   casters_.clear();
-  ++frame_;
   for (const auto& owned : world.objects()) {
     const Object* o = owned.get();
     if (!o || !o->activeInHierarchy()) continue;
@@ -248,10 +270,6 @@ void DrawListBuilder::Build(const World& world, DrawList& out) {
     }
   }
   BuildShadows(out);
-  // Forget objects that are gone, now and then, so the table does not grow without bound.
-  if (frame_ % 600 == 0) {
-    std::erase_if(seen_, [](const auto& kv) { return !lifetimes::IsAlive(kv.second.id); });
-  }
 }
 
 DrawListBuilder::Caster DrawListBuilder::MakeCaster(const Object& group, const glm::mat4& m,

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -85,14 +84,16 @@ class DrawListBuilder {
     float bottom;
   };
   static Caster MakeCaster(const Object& group, const glm::mat4& mesh, float bottom);
+  Seen& SeenOf(const Object& o);
   bool TrackMoved(const Object& o);
   [[nodiscard]] const Object* ShadowGroup(const Object& o);
   void BuildShadows(DrawList& out);
 
-  std::unordered_map<const Object*, Seen> seen_;
+  // By the slot of each object's life id: a slot is reused by a new object, which the id's
+  // generation tells apart, so this holds no more than the most things alive at once.
+  std::vector<Seen> seen_;
   std::vector<Surface> surfaces_;
   std::vector<Caster> casters_;
-  uint64_t frame_ = 0;
 };
 
 }  // namespace platform

@@ -28,13 +28,15 @@ FrameView MakeFrameView(const World& world, glm::ivec2 pixels) {
   v.viewProjection = v.projection * v.view;
   v.inverseViewProjection = glm::inverse(v.viewProjection);
   Light fallbackLight;
-  const Light& l = FindActiveLight(world) ? *FindActiveLight(world) : fallbackLight;
+  const Light* active = FindActiveLight(world);
+  const Light& l = active ? *active : fallbackLight;
   const float len = glm::length(l.direction);
   v.toLight = len > 1e-6f ? -l.direction / len : glm::vec3(0.0f, 1.0f, 0.0f);
   v.lightColor = l.color * l.intensity;
   v.ambient = l.ambient;
   Sky fallbackSky;
-  const Sky& s = FindActiveSky(world) ? *FindActiveSky(world) : fallbackSky;
+  const Sky* activeSky = FindActiveSky(world);
+  const Sky& s = activeSky ? *activeSky : fallbackSky;
   v.skyTop = s.top;
   v.skyHorizon = s.horizon;
   v.fogColor = s.fogColor;

@@ -138,8 +138,12 @@ mix_src=("$mix"src/*.c "$mix"src/codecs/*.c)
 bt_src() { find "$bt$1" -name '*.cpp' | sort; }
 # Ninja 1.11 starts ready jobs in the order of this file: the longest one, SQLite, comes first.
 {
-  # -Os: a third smaller and twice as quick to compile; the game's store writes a few keys.
-  library sqlite3 cc "-Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION" "$work/sqlite3.c"
+  # -Os: a third smaller and twice as quick to compile; the game's store writes a few keys,
+  # without SQL's JSON functions or what SQLite keeps for older callers and shared caches.
+  library sqlite3 cc "-Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_JSON \
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_SHARED_CACHE \
+    -DSQLITE_OMIT_DECLTYPE -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -DSQLITE_MAX_EXPR_DEPTH=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS" "$work/sqlite3.c"
   library SDL2 cc "-I${sdl}include" "${sdl_src[@]}"
   library freetype cc "-DFT2_BUILD_LIBRARY -I${ft}include" "${ft_src[@]}"
   library SDL2_ttf cc "-I${sdl}include -I${ft}include" "${ttf}SDL_ttf.c"

@@ -57,7 +57,9 @@ class Behaviour : public Component {
  public:
   virtual void OnCreated() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
+  // Each frame. A behaviour that keeps this one, which does nothing, is not called again: the
+  // frame's pass over thousands of such behaviours would read each of them for nothing.
+  virtual void OnUpdate() { idle_ = true; }
   virtual void OnContactBegin(Volume& /*other*/) {}
   virtual void OnContactEnd(Volume& /*other*/) {}
   [[nodiscard]] Behaviour* AsBehaviour() final { return this; }
@@ -68,6 +70,7 @@ class Behaviour : public Component {
   friend class World;
   bool started_ = false;
   bool created_ = false;
+  bool idle_ = false;   // its OnUpdate does nothing
   size_t slot_ = 0;     // index in the World's behaviour list
   size_t waiting_ = 0;  // index in its list of behaviours not yet started, while in it
 };

@@ -8,11 +8,15 @@
 
 #include "platform/core/node_watch.h"
 #include "platform/core/object.h"
+#include "platform/core/prefetch.h"
 
 namespace platform {
 namespace {
 uint64_t nextStamp = 1;
-}
+// What MarkDirty touches of a node: its first fields, from the stamp to the dirty flag.
+constexpr size_t kHotBytes =
+    sizeof(uint64_t) + sizeof(NodeWatch*) + sizeof(PooledVector<Node*>) + sizeof(uint32_t) + 1;
+}  // namespace
 
 glm::quat QuatFromEulerDegrees(glm::vec3 d) {
   // Z first, then X, then Y: yaw is applied last, as level authors expect of a heading.
@@ -49,6 +53,8 @@ void Node::MarkDirty() {
   if (watch_ && queued_ == NodeWatch::kNotQueued) watch_->Queue(*this);
   if (dirty_) return;  // a dirty node's subtree is dirty already
   dirty_ = true;
+  // Asked for together, the children are read at once instead of one after the other.
+  for (const Node* c : children_) PrefetchForWrite(c, kHotBytes);
   for (Node* c : children_) c->MarkDirty();
 }
 

@@ -59,20 +59,22 @@ class Node {
   void MarkDirty();
   void Recompute() const;
 
-  Object* owner_;
-  Node* parent_ = nullptr;
+  // First and together, what a change of an ancestor reads and writes (MarkDirty): a moving
+  // parent of many children then touches one or two cache lines of each.
+  uint64_t changeStamp_ = 1;
+  NodeWatch* watch_ = nullptr;
   PooledVector<Node*> children_;
+  uint32_t queued_ = UINT32_MAX;  // in the watch's list of changed nodes
+  mutable bool dirty_ = true;
+  Node* parent_ = nullptr;
+  Object* owner_;
+  uint32_t watchers_ = 0;
+  uint32_t watchKey_ = 0;  // the watch owner's
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable bool dirty_ = true;
-  uint64_t changeStamp_ = 1;
-  NodeWatch* watch_ = nullptr;
-  uint32_t watchers_ = 0;
-  uint32_t queued_ = UINT32_MAX;  // in the watch's list of changed nodes
-  uint32_t watchKey_ = 0;         // the watch owner's
 };
 
 [[nodiscard]] glm::quat QuatFromEulerDegrees(glm::vec3 degrees);

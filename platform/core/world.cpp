@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/core/errors.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/registry.h"
 
 namespace platform {
@@ -249,9 +250,26 @@ void World::CompactUnstarted() {
 
 void World::RunUpdates() {
   const size_t count = behaviours_.size();  // behaviours made during this pass wait a frame
+  // Behaviours lie scattered over memory as large as the scene; each is asked for a few passes
+  // ahead of its turn, and its object one pass later, so that neither read waits.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < std::min(count, kAhead); ++i) PrefetchForRead(behaviours_[i]);
   for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) PrefetchForRead(behaviours_[i + 2 * kAhead]);
+    if (i + kAhead < count) {
+      if (const Behaviour* next = behaviours_[i + kAhead]) {
+        PrefetchForRead(&next->object(), sizeof(Object));
+      }
+    }
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->OnUpdate();
+    if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+    b->OnUpdate();
+    if (behaviours_[i] == b && b->idle_) {
+      // Out of the pass for good; it stays a behaviour of its object.
+      behaviours_[i] = nullptr;
+      b->slot_ = SIZE_MAX;
+      needsCompact_ = true;
+    }
   }
 }
 

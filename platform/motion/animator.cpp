@@ -48,11 +48,11 @@ void Animator::OnUpdate() {
   entered_ = true;
   const float dt = world().deltaTime();
   blendTime_ += dt;
-  if (current_ < 0 || static_cast<size_t>(current_) >= states.size()) {
+  if (current_ < 0 || static_cast<size_t>(current_) >= playing().size()) {
     ApplyPose(0.0f);
     return;
   }
-  const AnimState& state = states[static_cast<size_t>(current_)];
+  const AnimState& state = playing()[static_cast<size_t>(current_)];
   const double from = time_;
   const double to = from + dt;
   if (state.loop && state.duration > 0.0f) {
@@ -92,15 +92,19 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 const std::string& Animator::currentState() const {
-  if (!entered_ || current_ < 0 || static_cast<size_t>(current_) >= states.size()) return kNoState;
-  return states[static_cast<size_t>(current_)].name;
+  if (!entered_ || current_ < 0 || static_cast<size_t>(current_) >= playing().size()) {
+    return kNoState;
+  }
+  return playing()[static_cast<size_t>(current_)].name;
 }
 
 void Animator::Bind() {
+  playing_ = ShareStates(states);
+  const std::vector<AnimState>& played = playing();
   bound_.clear();
-  trackTargets_.assign(states.size(), {});
-  for (size_t s = 0; s < states.size(); ++s) {
-    for (const AnimTrack& track : states[s].tracks) {
+  trackTargets_.assign(played.size(), {});
+  for (size_t s = 0; s < played.size(); ++s) {
+    for (const AnimTrack& track : played[s].tracks) {
       Object* target = FindDescendant(object(), track.node).found;
       int index = -1;
       for (size_t b = 0; target && b < bound_.size(); ++b) {
@@ -117,11 +121,12 @@ void Animator::Bind() {
 }
 
 int Animator::SelectState() const {
-  for (size_t i = states.size(); i-- > 0;) {
-    if (!states[i].when.empty() && GetBool(states[i].when)) return static_cast<int>(i);
+  const std::vector<AnimState>& played = playing();
+  for (size_t i = played.size(); i-- > 0;) {
+    if (!played[i].when.empty() && GetBool(played[i].when)) return static_cast<int>(i);
   }
-  for (size_t i = 0; i < states.size(); ++i) {
-    if (states[i].when.empty()) return static_cast<int>(i);
+  for (size_t i = 0; i < played.size(); ++i) {
+    if (played[i].when.empty()) return static_cast<int>(i);
   }
   return -1;
 }
@@ -148,8 +153,8 @@ void Animator::Enter(int state, bool blend) {
 void Animator::ApplyPose(float stateTime) {
   const float w = blending_ ? Smooth(std::min(1.0f, blendTime_ / kBlendSeconds)) : 1.0f;
   const std::vector<AnimTrack>* tracks =
-      current_ >= 0 && static_cast<size_t>(current_) < states.size()
-          ? &states[static_cast<size_t>(current_)].tracks
+      current_ >= 0 && static_cast<size_t>(current_) < playing().size()
+          ? &playing()[static_cast<size_t>(current_)].tracks
           : nullptr;
   for (Bound& b : bound_) {
     Object* o = b.target.get();
@@ -173,7 +178,7 @@ void Animator::ApplyPose(float stateTime) {
 }
 
 void Animator::FireEvents(double from, double to) {
-  const AnimState& state = states[static_cast<size_t>(current_)];
+  const AnimState& state = playing()[static_cast<size_t>(current_)];
   const double period = state.loop && state.duration > 0.0f ? state.duration : 0.0;
   const int rounds = period > 0.0 ? kMaxRoundsPerFrame : 1;
   const Ref<Animator> self(this);
@@ -183,7 +188,7 @@ void Animator::FireEvents(double from, double to) {
     for (size_t e = 0;; ++e) {
       // Re-read through `this` each time: an event may have destroyed the animator.
       if (!self) return;
-      const std::vector<AnimEvent>& events = states[active].events;
+      const std::vector<AnimEvent>& events = playing()[active].events;
       if (e >= events.size()) break;
       const double at = round * period + events[e].t;
       if (at < from || at >= to) continue;

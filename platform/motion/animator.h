@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 #include "platform/motion/anim_state.h"
+#include "platform/motion/shared_states.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ namespace platform {
 // state starts at time 0 and its nodes blend from their current pose over kBlendSeconds;
 // nodes the new state does not animate blend back to rest and are then left alone. The state
 // chosen on the first frame starts without a blend. Rest poses are the nodes' local poses on
-// the first frame, and node paths are resolved then too.
+// the first frame, and node paths and the states are read then too.
 //
 // Events call an operation by name on the animator's object (World::CallOperation) during the
 // frame in which the state's time reaches their `t`, after that frame's pose is set; a looping
@@ -69,7 +70,9 @@ class Animator final : public Behaviour {
   void ApplyPose(float stateTime);
   // Events of the active state with a time in [from, to); stops if one destroys the animator.
   void FireEvents(double from, double to);
+  [[nodiscard]] const std::vector<AnimState>& playing() const { return *playing_; }
 
+  SharedStates playing_;  // `states` as read on the first frame, shared with equal animators
   std::vector<Value> values_;
   std::vector<Bound> bound_;
   std::vector<std::vector<int>> trackTargets_;  // [state][track]: index into bound_, or -1

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/block_pool.h"
+#include "platform/core/prefetch.h"
 #include "platform/physics/physics_system.h"
 
 namespace platform::physics {
@@ -157,7 +158,23 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   }
 
   void updateAabbs() override {
-    for (btCollisionObject* o : moved_) updateSingleAabb(o);
+    // The moved objects lie scattered over memory as large as the scene: each is asked for a
+    // few ahead of its turn, and its shape and broadphase entry once it has come.
+    constexpr size_t kAhead = 8;
+    const size_t n = moved_.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 2 * kAhead < n) PrefetchForRead(moved_[i + 2 * kAhead], sizeof(btCollisionObject));
+      if (i + kAhead < n) {
+        const btCollisionObject* next = moved_[i + kAhead];
+        PrefetchForRead(next->getCollisionShape());
+        PrefetchForRead(next->getBroadphaseHandle(), sizeof(btDbvtProxy));
+      }
+      if (i + kAhead / 2 < n) {
+        const btBroadphaseProxy* proxy = moved_[i + kAhead / 2]->getBroadphaseHandle();
+        PrefetchForRead(static_cast<const btDbvtProxy*>(proxy)->leaf);
+      }
+      updateSingleAabb(moved_[i]);
+    }
     moved_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
@@ -541,6 +558,13 @@ void CollisionWorld::SetPose(uint32_t id, const Pose& pose) {
   b.movedAt = bullet_->pass;
   b.changedAt = bullet_->pass;
   bullet_->world.MarkMoved(b.object.get());
+}
+
+void CollisionWorld::PrefetchBody(uint32_t id) const {
+  if (id >= bullet_->bodies.size()) return;
+  if (const btCollisionObject* o = bullet_->bodies[id].object.get()) {
+    PrefetchForRead(o, sizeof(btCollisionObject));
+  }
 }
 
 Pose CollisionWorld::pose(uint32_t id) const {

@@ -66,6 +66,8 @@ class CollisionWorld {
 
   // Puts the body at `pose`; from then on it counts as moving.
   void SetPose(uint32_t id, const Pose& pose);
+  // Asks for the memory SetPose of `id` reads, ahead of a pass over scattered bodies.
+  void PrefetchBody(uint32_t id) const;
   [[nodiscard]] Pose pose(uint32_t id) const;
   [[nodiscard]] glm::vec3 velocity(uint32_t id) const;
   // Wakes every sleeping dynamic body (something they may rest on went away).

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/errors.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/world.h"
 #include "platform/physics/collision_world.h"
 #include "platform/physics/rigid_body.h"
@@ -155,7 +156,17 @@ void PhysicsSystem::FollowMovedNodes() {
   // In the order of watched_; then from places in it to slots.
   std::sort(moved_.begin(), moved_.end());
   for (uint32_t& m : moved_) m = watched_[m].slot;
-  for (const uint32_t slot : moved_) {
+  // Volumes, nodes and bodies lie scattered over memory as large as the scene: each volume is
+  // asked for a few ahead of its turn, then its node and body.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < moved_.size(); ++i) {
+    if (i + 2 * kAhead < moved_.size()) PrefetchForRead(entries_[moved_[i + 2 * kAhead]].volume);
+    if (i + kAhead < moved_.size()) {
+      const uint32_t next = moved_[i + kAhead];
+      PrefetchForRead(&entries_[next].volume->object(), sizeof(Object));
+      collision_->PrefetchBody(next);
+    }
+    const uint32_t slot = moved_[i];
     Entry& e = entries_[slot];
     e.moved = true;
     const glm::vec3 scale = e.volume->node().lossyScale();

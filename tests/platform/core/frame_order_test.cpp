@@ -172,5 +172,40 @@ TEST_F(FrameOrder, DestroyingAParentTakesItsChildren) {
   EXPECT_TRUE(world.roots().empty());
 }
 
+// A behaviour without an update of its own leaves the frame's pass after its first frame; the
+// others keep their order through it, and the idle ones still start, can be destroyed (also
+// their component alone) and are not called again when woken.
+TEST_F(FrameOrder, BehavioursWithoutUpdatesLeaveThePassAndTheOthersKeepTheirOrder) {
+  class Idle : public Behaviour {
+   public:
+    void OnStart() override { calls.push_back("start " + object().name()); }
+  };
+  world.CreateObject("a").Add<Probe>();
+  Object& b = world.CreateObject("b");
+  Idle& idle = b.Add<Idle>();
+  world.CreateObject("c").Add<Probe>();
+  Object& d = world.CreateObject("d");
+  d.Add<Idle>();
+  world.Step(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"created a", "created c", "start a", "start b",
+                                             "start c", "start d", "update a", "update c"}));
+  calls.clear();
+  b.DestroyComponent(idle);
+  world.Destroy(d);
+  world.CreateObject("e").Add<Probe>();
+  world.CreateObject("f").Add<Idle>();
+  world.Step(1.0 / 60);
+  world.Step(1.0 / 60);
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"created e", "start e", "start f", "update a", "update c",
+                                      "update e", "update a", "update c", "update e"}));
+  calls.clear();
+  Object& f = *world.FindByPath("f");
+  f.SetActive(false);
+  f.SetActive(true);
+  world.Step(1.0 / 60);
+  EXPECT_EQ(calls, (std::vector<std::string>{"update a", "update c", "update e"}));
+}
+
 }  // namespace
 }  // namespace platform

@@ -165,6 +165,50 @@ TEST_F(AnimatorTest, EventThatDestroysTheObjectEndsTheFrameSafely) {
   Step(2);
 }
 
+// Animators with equal states play one shared copy, each with its own parameters and clock.
+TEST_F(AnimatorTest, EqualStatesAreSharedAndEachAnimatorKeepsItsOwnPlay) {
+  Object& other = world.CreateObject("Other");
+  Object& body = world.CreateObject("Body", &other);
+  Node& otherArm = world.CreateObject("ArmR", &body).node();
+  otherArm.SetLocalPosition(kArmRest);
+  Animator& second = other.Add<Animator>();
+  second.parameters = animator.parameters;
+  second.states = animator.states;
+  EXPECT_EQ(ShareStates(animator.states), ShareStates(second.states));
+  animator.SetBool("move", true);
+  Step(20);
+  EXPECT_EQ(animator.currentState(), "drive");
+  EXPECT_EQ(second.currentState(), "idle");
+  EXPECT_FLOAT_EQ(Arm().localPosition().y, kArmRest.y + 1.0f);
+  EXPECT_EQ(otherArm.localPosition(), kArmRest);
+}
+
+// Lists that differ anywhere, down to the sign of a zero, are not shared.
+TEST_F(AnimatorTest, StatesThatDifferInAnyBitAreNotShared) {
+  const std::vector<std::function<void(std::vector<AnimState>&)>> changes = {
+      [](auto& s) { s[0].name = "rest"; },
+      [](auto& s) { s[1].when = "throwRight"; },
+      [](auto& s) { s[2].loop = true; },
+      [](auto& s) { s[2].duration = 2.0f; },
+      [](auto& s) { s[1].tracks[0].node = "Body"; },
+      [](auto& s) { s[2].tracks[0].keys[0].rotation.x = -0.0f; },
+      [](auto& s) { s[2].tracks[0].keys.pop_back(); },
+      [](auto& s) {
+        s[0].events.push_back({0.5f, "Release"});
+      },
+      [](auto& s) { s.pop_back(); },
+  };
+  const SharedStates original = ShareStates(animator.states);
+  for (size_t i = 0; i < changes.size(); ++i) {
+    std::vector<AnimState> changed = animator.states;
+    changes[i](changed);
+    const SharedStates shared = ShareStates(changed);
+    EXPECT_NE(shared, original) << "change " << i;
+    EXPECT_EQ(shared, ShareStates(changed)) << "change " << i;
+  }
+  EXPECT_EQ(ShareStates(animator.states), original);
+}
+
 struct CheckCase {
   const char* name;
   std::function<void(Animator&)> spoil;

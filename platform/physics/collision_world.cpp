@@ -10,6 +10,7 @@
 
 #include "platform/core/block_pool.h"
 #include "platform/core/prefetch.h"
+#include "platform/physics/pair_index.h"
 #include "platform/physics/physics_system.h"
 
 namespace platform::physics {
@@ -288,9 +289,18 @@ constexpr int kGone = -1;  // user index of an object waiting to leave the world
 class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* configuration, const std::vector<Body>& bodies,
-             const uint64_t& pass)
-      : btCollisionDispatcher(configuration), bodies_(bodies), pass_(pass) {
+             const uint64_t& pass, PairIndex& pairs)
+      : btCollisionDispatcher(configuration), bodies_(bodies), pass_(pass), pairs_(pairs) {
     setNearCallback(&Dispatcher::Test);
+  }
+
+  // Only the pairs of objects that changed in this pass, in the order a walk of the whole
+  // cache would test them, unless so many changed that the walk costs less.
+  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override {
+    const bool visited =
+        pairs_.VisitChanged(*cache, [&](btBroadphasePair& pair) { Test(pair, *this, info); });
+    if (!visited) btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, dispatcher);
   }
 
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
@@ -328,6 +338,7 @@ class Dispatcher final : public btCollisionDispatcher {
 
   const std::vector<Body>& bodies_;
   const uint64_t& pass_;
+  PairIndex& pairs_;
   btManifoldArray manifolds_;
 };
 
@@ -337,8 +348,9 @@ struct CollisionWorld::Bullet {
   bool pooled = UseBlockPoolForBullet();
   std::vector<Body> bodies;  // by id
   uint64_t pass = 1;
+  PairIndex pairIndex;  // before the broadphase, which tells it of every pair it drops
   btDefaultCollisionConfiguration configuration;
-  Dispatcher dispatcher{&configuration, bodies, pass};
+  Dispatcher dispatcher{&configuration, bodies, pass, pairIndex};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
@@ -352,6 +364,7 @@ struct CollisionWorld::Bullet {
 
   Bullet() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&pairIndex);
     // Bullet re-balances 1% of the fixed tree every pass after any leaf joins it, which with
     // 100,000 still volumes is a thousand re-insertions a frame; leaves arrive in a scattered
     // order instead (PhysicsSystem::BuildPending), which keeps the tree shallow enough.
@@ -367,6 +380,12 @@ struct CollisionWorld::Bullet {
       if (b.object) Leave(b);
     }
     Settle();
+  }
+
+  void MarkChanged(uint32_t id, Body& b) {
+    if (b.changedAt == pass) return;
+    b.changedAt = pass;
+    pairIndex.MarkChanged(id);
   }
 
   Body& at(uint32_t id) {
@@ -527,7 +546,7 @@ void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
   b.layer = desc.layer;
   b.mask = desc.mask;
   b.movedAt = 0;
-  b.changedAt = bullet_->pass;
+  bullet_->MarkChanged(id, b);
   const btTransform t = ToBt(pose);
   if (desc.flags & kDynamic) {
     bullet_->AddDynamic(id, b, desc, t);
@@ -556,7 +575,7 @@ void CollisionWorld::SetPose(uint32_t id, const Pose& pose) {
   b.object->setInterpolationWorldTransform(t);
   if (b.flags & kDynamic) b.object->activate(true);
   b.movedAt = bullet_->pass;
-  b.changedAt = bullet_->pass;
+  bullet_->MarkChanged(id, b);
   bullet_->world.MarkMoved(b.object.get());
 }
 
@@ -604,7 +623,7 @@ void CollisionWorld::StepBodies(double seconds, int steps, std::vector<uint32_t>
     for (int i = 0; i < bodies.size(); ++i) {
       if (!bodies[i]->isActive()) continue;
       const auto id = static_cast<uint32_t>(bodies[i]->getUserIndex());
-      bullet_->bodies[id].changedAt = bullet_->pass;
+      bullet_->MarkChanged(id, bullet_->bodies[id]);
       moved.push_back(id);
     }
   };
@@ -642,6 +661,7 @@ void CollisionWorld::FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_
     bt.WakeIfPushed(ib, ia);
   }
   ++bt.pass;
+  bt.pairIndex.ClearChanged();
   bt.world.BeginPass();
 }
 

@@ -87,5 +87,41 @@ TEST_F(PhysicsTest, ABodyFallingThroughAStillTriggerIsTestedEveryFrame) {
   EXPECT_THAT(Take(), ElementsAre("-Zone:Parcel", "-Parcel:Zone"));
 }
 
+// Many still parcels in two zones, so that a step looks up the few pairs of what moved instead
+// of walking all of them: only those are tested, and contacts begin and end for them alone,
+// also while others leave the world and new ones arrive.
+TEST_F(PhysicsTest, AmongManyStillPairsOnlyThoseOfWhatMovedAreTested) {
+  Make("ZoneA", Trigger({.size = {6, 4, 6}}), {0, 0, 0});
+  Make("ZoneB", Trigger({.size = {6, 4, 6}}), {2, 0, 0});
+  std::vector<Object*> parcels;
+  for (int i = 0; i < 24; ++i) {
+    const glm::vec3 at{0.2f * static_cast<float>(i % 6), 0, 0.4f * static_cast<float>(i / 6)};
+    parcels.push_back(&Make("P" + std::to_string(i), {.body = BodyKind::Kinematic}, at + 1.0f));
+    parcels.back()->node().SetPosition(at);  // moved once: its pairs stay in the cache
+  }
+  Frames(2);
+  Take();
+  Frames(1);
+  EXPECT_EQ(physics.testedPairCount(), 0u);
+  EXPECT_EQ(physics.contactCount(), 48u);
+
+  Object& mover = *parcels[5];
+  mover.node().SetPosition({-20, 0, 0});
+  Frames(1);
+  EXPECT_LE(physics.testedPairCount(), 2u) << "its pairs with the zones, no other";
+  EXPECT_THAT(Take(), ElementsAre("-ZoneA:P5", "-P5:ZoneA", "-ZoneB:P5", "-P5:ZoneB"));
+  world.Destroy(*parcels[7]);
+  mover.node().SetPosition({4.5f, 0, 0});  // in ZoneB only
+  Make("New", {.body = BodyKind::Kinematic}, {0, 0, 0.5f});
+  Frames(1);
+  EXPECT_GE(physics.testedPairCount(), 3u);
+  EXPECT_LE(physics.testedPairCount(), 4u);
+  EXPECT_THAT(Take(), ElementsAre("+ZoneA:New", "+New:ZoneA", "+ZoneB:P5", "+P5:ZoneB",
+                                  "+ZoneB:New", "+New:ZoneB"));
+  Frames(1);
+  EXPECT_EQ(physics.testedPairCount(), 0u);
+  EXPECT_EQ(physics.contactCount(), 48u - 2u - 2u + 1u + 2u);
+}
+
 }  // namespace
 }  // namespace platform::testing

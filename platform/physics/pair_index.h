@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+namespace platform::physics {
+
+// The pairs of Bullet's pair cache by object, kept up to date as the cache adds and drops them
+// (the cache's ghost callback), so that a pass tests the pairs of the objects that changed in
+// it instead of walking the whole cache: thousands of still bodies resting in still triggers
+// then cost nothing while nothing moves. Objects are known by their collision object's user
+// index; a negative index (an object leaving) has no pairs of its own any more.
+class PairIndex final : public btOverlappingPairCallback {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override;
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher*) override;
+
+  // Object `id` was added, placed or moved in this pass; at most once a pass.
+  void MarkChanged(uint32_t id) { changed_.push_back(id); }
+  void ClearChanged() { changed_.clear(); }
+
+  // Calls `visit` on each pair of `cache` with a changed side, once, in the cache's order, which
+  // is the order a walk of the whole cache meets them in. False, and nothing visited, when so
+  // many pairs changed that the whole walk costs less.
+  template <class Visit>
+  bool VisitChanged(btOverlappingPairCache& cache, Visit&& visit) {
+    if (!FindChanged(cache)) return false;
+    btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
+    for (const int i : found_) visit(pairs[i]);
+    return true;
+  }
+
+ private:
+  [[nodiscard]] static int IdOf(const btBroadphaseProxy* p);
+  void Link(btBroadphaseProxy* from, btBroadphaseProxy* to);
+  void Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to);
+  bool FindChanged(btOverlappingPairCache& cache);
+
+  struct Pairs {
+    btBroadphaseProxy* self = nullptr;  // the object's entry in the broadphase
+    std::vector<btBroadphaseProxy*> others;
+  };
+  std::vector<Pairs> pairs_;  // by object id
+  std::vector<uint32_t> changed_;
+  std::vector<int> found_;  // places in the cache's pair array, ascending
+};
+
+}  // namespace platform::physics

@@ -9,7 +9,7 @@
 #include "platform/core/lifetime.h"
 #include "platform/core/name.h"
 #include "platform/core/node.h"
-#include "platform/core/pooled.h"
+#include "platform/core/small_vector.h"
 
 namespace platform {
 
@@ -52,9 +52,9 @@ class Object final : public Tracked {
   T& Add(Args&&... args) {
     return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
   }
-  [[nodiscard]] const PooledVector<std::unique_ptr<Component>>& components() const {
-    return components_;
-  }
+  // The first few held in the object itself: most objects have one to three.
+  using ComponentList = SmallVector<std::unique_ptr<Component>, 4>;
+  [[nodiscard]] const ComponentList& components() const { return components_; }
   // The first component of type T on this object, or null.
   template <class T>
   [[nodiscard]] T* Get() const {
@@ -99,7 +99,7 @@ class Object final : public Tracked {
   Name name_;
   Name tag_;
   Node node_{*this};
-  PooledVector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool keptAcrossLoads_ = false;

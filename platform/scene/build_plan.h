@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -12,11 +13,22 @@ class World;
 
 // The objects and components one run of a plan has made so far, by their place in the plan:
 // every object it created (a template's objects included, in the order the template made
-// them) and the components it added itself.
+// them) and the components it added itself. A template's run inside a scene's shares the
+// scene's lists: its objects join the list of objects, and its components leave the list of
+// components once it has set them up, so that one pair of lists serves a whole scene.
 struct PlanRun {
   World& world;
   std::vector<Object*>& objects;
-  std::vector<Ref<Component>> components;
+  std::vector<Ref<Component>>& components;
+  size_t firstObject = 0;  // where this run's own entries begin
+  size_t firstComponent = 0;
+
+  [[nodiscard]] Object* object(int i) const {
+    return objects[firstObject + static_cast<size_t>(i)];
+  }
+  [[nodiscard]] Component* component(int i) const {
+    return components[firstComponent + static_cast<size_t>(i)].get();
+  }
 };
 
 // What building one scene or template file did, step by step, with every value read from the
@@ -43,11 +55,19 @@ class BuildPlan {
     components_ = components;
   }
   void Reserve(PlanRun& run) const {
-    run.objects.reserve(run.objects.size() + objects_);
-    run.components.reserve(run.components.size() + components_);
+    Reserve(run.objects, objects_);
+    Reserve(run.components, components_);
   }
 
  private:
+  // Room for `more`, growing as a vector grows: a scene's templates each ask for a little more.
+  template <class T>
+  static void Reserve(std::vector<T>& list, size_t more) {
+    if (list.capacity() < list.size() + more) {
+      list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+    }
+  }
+
   std::vector<Step> steps_;
   bool replayable_ = true;
   size_t objects_ = 0;

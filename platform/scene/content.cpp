@@ -266,7 +266,8 @@ void Content::Build(World& world, int index) {
   assert(index >= 0 && static_cast<size_t>(index) < scenes_.size());
   if (const BuildPlan* plan = scenes_[static_cast<size_t>(index)].plan.get(); plan && replay_) {
     std::vector<Object*> made;
-    PlanRun run{world, made, {}};
+    std::vector<Ref<Component>> components;
+    PlanRun run{world, made, components};
     plan->Reserve(run);
     plan->Run(run);
     return;

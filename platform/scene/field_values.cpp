@@ -141,10 +141,10 @@ Setter SceneBuilder::ReadReference(const TypeDesc& t, const json& v, const std::
   }
   if (c) {
     return [&t, i](void* f, const PlanRun& r) {
-      if (Component* found = t.findOn(*r.objects[i])) t.assignComponent(f, found);
+      if (Component* found = t.findOn(*r.object(i))) t.assignComponent(f, found);
     };
   }
-  return [i](void* f, const PlanRun& r) { *static_cast<Ref<Object>*>(f) = r.objects[i]; };
+  return [i](void* f, const PlanRun& r) { *static_cast<Ref<Object>*>(f) = r.object(i); };
 }
 
 Setter SceneBuilder::ReadTemplate(const TypeDesc& t, const json& v, const std::string& ptr) {

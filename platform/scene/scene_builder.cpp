@@ -114,7 +114,7 @@ int SceneBuilder::IndexOf(const Object* o) {
 Object& SceneBuilder::Create(std::string name, Object* parent) {
   const int p = IndexOf(parent);
   Do([name = Name(name), p](PlanRun& r) {
-    r.objects.push_back(&r.world.CreateObject(name, p < 0 ? nullptr : r.objects[p]));
+    r.objects.push_back(&r.world.CreateObject(name, p < 0 ? nullptr : r.object(p)));
   });
   return *made_.back();
 }
@@ -143,7 +143,7 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
   if (!parent) roots_.push_back(&o);
   if (auto v = j.find("tag"); v != j.end()) {
     if (v->is_string()) {
-      Do([self, tag = Name(v->get<std::string>())](PlanRun& r) { r.objects[self]->SetTag(tag); });
+      Do([self, tag = Name(v->get<std::string>())](PlanRun& r) { r.object(self)->SetTag(tag); });
     } else {
       Report(ptr + "/tag", "expected a string, got " + JsonTypeName(*v));
     }
@@ -161,7 +161,7 @@ Object& SceneBuilder::BuildObject(const json& j, const JsonPath& ptr, Object* pa
   // hidden together.
   if (auto v = j.find("active"); v != j.end()) {
     if (v->is_boolean()) {
-      Do([self, on = v->get<bool>()](PlanRun& r) { r.objects[self]->SetActive(on); });
+      Do([self, on = v->get<bool>()](PlanRun& r) { r.object(self)->SetActive(on); });
     } else {
       Report(ptr + "/active", "expected a bool, got " + JsonTypeName(*v));
     }
@@ -207,8 +207,8 @@ Object* SceneBuilder::FromTemplate(const json& t, const JsonPath& ptr, Object* p
   const size_t first = made_.size();
   Do([tmpl, p](PlanRun& r) {
     Problems reportedOnce;  // the template's own faults were listed when it was first named
-    Object& root = tmpl->Build(r.world, reportedOnce, r.objects);
-    if (p >= 0) root.node().SetParent(&r.objects[p]->node(), false);
+    Object& root = tmpl->Build(r, reportedOnce);
+    if (p >= 0) root.node().SetParent(&r.object(p)->node(), false);
   });
   return made_[first];
 }
@@ -228,7 +228,7 @@ Object& SceneBuilder::Named(const json& j, const JsonPath& ptr, Object* made, Ob
   }
   if (!made) return Create(name, parent);
   if (made->name() != name) {
-    Do([i = IndexOf(made), name = Name(name)](PlanRun& r) { r.objects[i]->SetName(name); });
+    Do([i = IndexOf(made), name = Name(name)](PlanRun& r) { r.object(i)->SetName(name); });
   }
   return *made;
 }
@@ -237,14 +237,14 @@ void SceneBuilder::Place(const json& j, const JsonPath& ptr, int self) {
   glm::vec3 vec;
   if (auto v = j.find("position"); v != j.end()) {
     if (ReadVec3(*v, vec)) {
-      Do([self, vec](PlanRun& r) { r.objects[self]->node().SetLocalPosition(vec); });
+      Do([self, vec](PlanRun& r) { r.object(self)->node().SetLocalPosition(vec); });
     } else {
       Report(ptr + "/position", BeyondFloat(*v) ? kBeyondFloat : "expected a vector [x, y, z]");
     }
   }
   if (auto v = j.find("rotation"); v != j.end()) {
     if (ReadVec3(*v, vec)) {
-      Do([self, vec](PlanRun& r) { r.objects[self]->node().SetLocalEulerAngles(vec); });
+      Do([self, vec](PlanRun& r) { r.object(self)->node().SetLocalEulerAngles(vec); });
     } else {
       Report(ptr + "/rotation",
              BeyondFloat(*v) ? kBeyondFloat : "expected Euler angles in degrees [x, y, z]");
@@ -254,7 +254,7 @@ void SceneBuilder::Place(const json& j, const JsonPath& ptr, int self) {
     const bool uniform = v->is_number() && !BeyondFloat(*v);
     if (uniform) vec = glm::vec3(v->get<float>());
     if (uniform || ReadVec3(*v, vec)) {
-      Do([self, vec](PlanRun& r) { r.objects[self]->node().SetLocalScale(vec); });
+      Do([self, vec](PlanRun& r) { r.object(self)->node().SetLocalScale(vec); });
     } else {
       Report(ptr + "/scale",
              BeyondFloat(*v) ? kBeyondFloat : "expected a vector [x, y, z] or a number");
@@ -287,7 +287,7 @@ void SceneBuilder::AddComponents(Object& o, const json& list, const JsonPath& pt
       continue;
     }
     Do([self, cls](PlanRun& r) {
-      r.components.emplace_back(&r.objects[self]->AddComponent(cls->create()));
+      r.components.emplace_back(&r.object(self)->AddComponent(cls->create()));
     });
     pending_.push_back({live_.components.back(), static_cast<int>(live_.components.size() - 1), cls,
                         &c, cptr.str()});
@@ -346,8 +346,8 @@ Object* SceneBuilder::Resolve(const std::string& ref, const std::string& ptr) {
 void SceneBuilder::Finish() {
   for (const Pending& p : pending_) SetFields(p);
   Do([](PlanRun& r) {
-    for (const Ref<Component>& ref : r.components) {
-      if (Component* c = ref.get()) c->OnFieldsSet();
+    for (size_t i = r.firstComponent; i < r.components.size(); ++i) {
+      if (Component* c = r.components[i].get()) c->OnFieldsSet();
     }
   });
   for (const Pending& p : pending_) ReportChecks(p);
@@ -361,7 +361,7 @@ void SceneBuilder::SetFields(const Pending& p) {
   const auto setRead = [&] {
     if (fields.empty()) return;
     Do([i = p.index, cls = p.cls, fields = std::move(fields)](PlanRun& r) {
-      Component* c = r.components[i].get();
+      Component* c = r.component(i);
       if (!c) return;
       void* self = cls->self(*c);
       for (const auto& [f, set] : fields) set(f->address(self), r);
@@ -378,7 +378,7 @@ void SceneBuilder::SetFields(const Pending& p) {
         continue;
       }
       Do([i = p.index, on = value.get<bool>()](PlanRun& r) {
-        if (Component* c = r.components[i].get()) c->SetEnabled(on);
+        if (Component* c = r.component(i)) c->SetEnabled(on);
       });
       continue;
     }

@@ -117,7 +117,8 @@ class SceneBuilder {
   std::vector<Pending> pending_;
   BuildPlan plan_;
   std::vector<Object*> made_;
-  PlanRun live_{world_, made_, {}};
+  std::vector<Ref<Component>> components_;
+  PlanRun live_{world_, made_, components_};
   std::unordered_map<const Object*, int> index_;
   size_t indexed_ = 0;  // made_[0, indexed_) are in index_
   // Filled the first time a parent's names are asked for: a parent made by a template already

@@ -25,13 +25,11 @@ int HeightOf(const Object& o) {
 
 Object& FileTemplate::Build(World& world, Problems& problems, std::vector<Object*>& made) const {
   if (plan_ && library_.replay()) {
-    // The plan names objects by their place among its own.
-    std::vector<Object*> own;
-    PlanRun run{world, own, {}};
+    std::vector<Ref<Component>> components;
+    PlanRun run{world, made, components, made.size(), 0};
     plan_->Reserve(run);
     plan_->Run(run);
-    made.insert(made.end(), own.begin(), own.end());
-    return *own.front();
+    return *made[run.firstObject];
   }
   building_ = true;
   const size_t known = problems.size();
@@ -45,6 +43,17 @@ Object& FileTemplate::Build(World& world, Problems& problems, std::vector<Object
     plan_ = std::make_unique<BuildPlan>(std::move(plan));
   }
   return root;
+}
+
+Object& FileTemplate::Build(PlanRun& outer, Problems& problems) const {
+  if (!plan_ || !library_.replay()) return Build(outer.world, problems, outer.objects);
+  // The plan names objects and components by their place among its own.
+  PlanRun run{outer.world, outer.objects, outer.components, outer.objects.size(),
+              outer.components.size()};
+  plan_->Reserve(run);
+  plan_->Run(run);
+  outer.components.resize(run.firstComponent);
+  return *outer.objects[run.firstObject];
 }
 
 Object& FileTemplate::Instantiate(World& world) const {

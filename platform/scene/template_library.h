@@ -36,6 +36,8 @@ class FileTemplate final : public ObjectTemplate {
   // `made`, root first; the caller holds a batch open. The first build without errors is kept
   // as a plan, and later builds replay it.
   Object& Build(World& world, Problems& problems, std::vector<Object*>& made) const;
+  // The same inside the run of another plan, whose lists its replay shares.
+  Object& Build(PlanRun& outer, Problems& problems) const;
   // True while Build runs: a template that reaches itself would nest without end.
   [[nodiscard]] bool building() const { return building_; }
   // Levels of objects in the tree, its root being 1; known once the library has checked it.

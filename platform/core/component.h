@@ -73,6 +73,7 @@ class Behaviour : public Component {
   bool idle_ = false;   // its OnUpdate does nothing
   size_t slot_ = 0;     // index in the World's behaviour list
   size_t waiting_ = 0;  // index in its list of behaviours not yet started, while in it
+  size_t batched_ = 0;  // index in the list of those waiting for a batch to close, while in it
 };
 
 }  // namespace platform

@@ -45,7 +45,11 @@ void World::EndBatch() {
   if (--batchDepth_ > 0) return;
   std::vector<Behaviour*> created;
   created.swap(batchCreated_);
-  std::vector<Ref<Behaviour>> refs(created.begin(), created.end());
+  std::vector<Ref<Behaviour>> refs;
+  refs.reserve(created.size());
+  for (Behaviour* b : created) {
+    if (b) refs.emplace_back(b);  // null: removed while the batch was open
+  }
   for (auto& r : refs) {
     if (Behaviour* b = r.get()) RunCreated(*b);
   }
@@ -131,6 +135,7 @@ void World::OnComponentAdded(Component& c) {
   b->waiting_ = unstarted_.size();
   unstarted_.push_back(b);
   if (batchDepth_ > 0) {
+    b->batched_ = batchCreated_.size();
     batchCreated_.push_back(b);
   } else {
     RunCreated(*b);
@@ -147,7 +152,10 @@ void World::OnComponentRemoved(Component& c) {
     unstarted_[b->waiting_] = nullptr;
     unstartedHoles_ = true;
   }
-  if (!batchCreated_.empty()) std::erase(batchCreated_, b);
+  // A null too: a check's scratch world removes a whole scene's behaviours with its batch open.
+  if (b->batched_ < batchCreated_.size() && batchCreated_[b->batched_] == b) {
+    batchCreated_[b->batched_] = nullptr;
+  }
   needsCompact_ = true;
 }
 

@@ -65,6 +65,22 @@ class ParsePosition {
   std::vector<Frame> frames_;
 };
 
+// Where in `text` the parser stops with a fault that is not one of syntax, as a JSON pointer:
+// the text is parsed again, following the parser's way through it.
+std::string PointerOfFault(const std::string& text) {
+  ParsePosition position;
+  try {
+    const nlohmann::json unused = nlohmann::json::parse(
+        text,
+        [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+          return position.Track(event, parsed);
+        },
+        /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const nlohmann::json::exception&) {
+  }
+  return position.Pointer();
+}
+
 }  // namespace
 
 JsonCache::JsonCache() = default;
@@ -115,21 +131,19 @@ const nlohmann::json* JsonCache::Parse(const std::filesystem::path& file,
                                        const std::string& displayName, const std::string& text,
                                        Problems& problems) {
   auto doc = std::make_unique<nlohmann::json>();
-  ParsePosition position;
   try {
-    *doc = nlohmann::json::parse(
-        text,
-        [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-          return position.Track(event, parsed);
-        },
-        /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    // Without a callback: the parser that takes one looks through a list's finished entries
+    // after each object in it, which is quadratic in a level of thousands of objects.
+    *doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
+                                 /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     problems.push_back(
         {displayName, "", "not valid JSON: " + DescribeParseError(text, e.byte, e.what())});
     return nullptr;
   } catch (const nlohmann::json::exception& e) {
     // Numbers beyond a double's range, chiefly: the parser refuses them with out_of_range.
-    problems.push_back({displayName, position.Pointer(), std::string("cannot read: ") + e.what()});
+    problems.push_back(
+        {displayName, PointerOfFault(text), std::string("cannot read: ") + e.what()});
     return nullptr;
   }
   const nlohmann::json* result = doc.get();

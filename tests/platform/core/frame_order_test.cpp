@@ -50,6 +50,22 @@ TEST_F(FrameOrder, CreatedBeforeAnyFirstFrameAndFirstFrameBeforeUpdate) {
                                              "update a", "update b"}));
 }
 
+// One destroyed while the batch is open leaves the others their created callbacks, in order.
+TEST_F(FrameOrder, BehaviourDestroyedInABatchGetsNoCreatedCallback) {
+  world.BeginBatch();
+  world.CreateObject("a").Add<Probe>();
+  Object& b = world.CreateObject("b");
+  b.Add<Probe>();
+  world.CreateObject("c").Add<Probe>();
+  Object& d = world.CreateObject("d");
+  Probe& gone = d.Add<Probe>();
+  d.Add<Probe>();
+  world.Destroy(b);
+  d.DestroyComponent(gone);
+  world.EndBatch();
+  EXPECT_EQ(calls, (std::vector<std::string>{"created a", "created c", "created d"}));
+}
+
 TEST_F(FrameOrder, BehaviourMadeInFirstFrameStartsInTheSameFrameButUpdatesFromTheNext) {
   world.CreateObject("a").Add<Probe>().spawnOnStart = true;
   calls.clear();

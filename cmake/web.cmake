@@ -12,7 +12,7 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${COURIER_WEB_SYSROOT})
 # pkg-config would otherwise also find the host's .pc files, host headers among them.
 set(ENV{PKG_CONFIG_LIBDIR} ${COURIER_WEB_SYSROOT}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
-# The header-only libraries (glm, nlohmann, CLI, stb's headers) and sqlite3.h.
+# The header-only libraries (glm, nlohmann, stb's headers) and sqlite3.h.
 include_directories(SYSTEM ${COURIER_WEB_SYSROOT}/include)
 # nlohmann json is there without its CMake package: its target, made here.
 set(nlohmann_json_DIR ${CMAKE_BINARY_DIR}/web-packages)

@@ -48,7 +48,7 @@ flock 9
 versions=$(source_versions)
 [ "$(wc -l <<<"$versions")" -eq ${#SOURCES[@]} ] || { apt_update; versions=$(source_versions); }
 # The compiler and the copied header-only packages belong to the key as much as the sources.
-tools=$(emcc --version | head -n1; dpkg-query -W nlohmann-json3-dev libglm-dev libcli11-dev \
+tools=$(emcc --version | head -n1; dpkg-query -W nlohmann-json3-dev libglm-dev \
   libstb-dev 2>/dev/null || true)
 key=$( (cat "$script"; echo "$versions"; echo "$tools") | sha256sum | cut -c1-16)
 root=$cache/web-sysroot-$key
@@ -165,7 +165,7 @@ cp -r "$ft"include/* "$out/include/freetype2/"
   "$out/include/bullet/" \; && cp btBulletCollisionCommon.h btBulletDynamicsCommon.h \
   "$out/include/bullet/")
 cp "$work/sqlite3.h" "$out/include/"
-cp -r /usr/include/nlohmann /usr/include/glm /usr/include/CLI /usr/include/stb "$out/include/"
+cp -r /usr/include/nlohmann /usr/include/glm /usr/include/stb "$out/include/"
 
 # pc NAME VERSION CFLAGS LIBS [REQUIRES]
 pc() {

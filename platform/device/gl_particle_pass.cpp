@@ -2,9 +2,8 @@
 
 #include <cstddef>
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "platform/device/gl.h"
+#include "platform/device/gl_frame_block.h"
 #include "platform/device/gl_program.h"
 #include "platform/device/gl_stream.h"
 
@@ -15,9 +14,6 @@ const char* const kVertex = R"(#version 300 es
 layout(location = 0) in vec4 iPositionAngle;
 layout(location = 1) in vec4 iSizeShape;
 layout(location = 2) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
 out vec2 vCorner;
 out vec4 vColor;
 out float vShape;
@@ -43,9 +39,6 @@ in vec2 vCorner;
 in vec4 vColor;
 in float vShape;
 in vec3 vWorld;
-uniform vec3 uCamera;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
   float alpha = vColor.a;
@@ -73,13 +66,9 @@ void Attribute(GLuint location, size_t offset) {
 }  // namespace
 
 GlParticlePass::GlParticlePass() {
-  program_ = CompileProgram(kVertex, kFragment, "particle");
-  uniforms_ = {.viewProjection = glGetUniformLocation(program_, "uViewProjection"),
-               .right = glGetUniformLocation(program_, "uRight"),
-               .up = glGetUniformLocation(program_, "uUp"),
-               .camera = glGetUniformLocation(program_, "uCamera"),
-               .fogColor = glGetUniformLocation(program_, "uFogColor"),
-               .fog = glGetUniformLocation(program_, "uFog")};
+  program_ = CompileProgram(GlFrameBlock::Declared(kVertex).c_str(),
+                            GlFrameBlock::Declared(kFragment).c_str(), "particle");
+  GlFrameBlock::Attach(program_);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &instances_);
   glBindVertexArray(vao_);
@@ -97,19 +86,16 @@ GlParticlePass::~GlParticlePass() {
 }
 
 void GlParticlePass::Draw(const FrameView& view, const std::vector<ParticleInstance>& particles,
-                          RenderStats& stats) {
+                          GlState& state, RenderStats& stats) {
   if (!ok() || particles.empty() || !view.hasCamera) return;
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
+  state.Set(GlState::DepthTest, true);
+  state.Set(GlState::CullFace, false);
+  state.Set(GlState::Blend, true);
+  state.Set(GlState::PolygonOffsetFill, false);
+  state.DepthFunc(GL_LESS);
+  state.DepthMask(false);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
-  glUniformMatrix4fv(uniforms_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform3fv(uniforms_.right, 1, glm::value_ptr(view.cameraRight));
-  glUniform3fv(uniforms_.up, 1, glm::value_ptr(view.cameraUp));
-  glUniform3fv(uniforms_.camera, 1, glm::value_ptr(view.cameraPosition));
-  glUniform3fv(uniforms_.fogColor, 1, glm::value_ptr(view.fogColor));
-  glUniform2fv(uniforms_.fog, 1, glm::value_ptr(view.fog));
   glBindVertexArray(vao_);
   StreamUpload(instances_, capacity_, particles.data(),
                particles.size() * sizeof(ParticleInstance));
@@ -117,8 +103,6 @@ void GlParticlePass::Draw(const FrameView& view, const std::vector<ParticleInsta
   ++stats.drawCalls;
   stats.particles += static_cast<int>(particles.size());
   stats.triangles += 2 * static_cast<int>(particles.size());
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
 }
 
 }  // namespace platform

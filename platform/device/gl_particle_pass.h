@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/device/gl_state.h"
 #include "platform/draw/frame_view.h"
 #include "platform/draw/particle_instances.h"
 #include "platform/media/render_stats.h"
@@ -18,15 +19,12 @@ class GlParticlePass {
   GlParticlePass& operator=(const GlParticlePass&) = delete;
   [[nodiscard]] bool ok() const { return program_ != 0; }
 
-  void Draw(const FrameView& view, const std::vector<ParticleInstance>& particles,
+  void Draw(const FrameView& view, const std::vector<ParticleInstance>& particles, GlState& state,
             RenderStats& stats);
 
  private:
   uint32_t program_ = 0, vao_ = 0, instances_ = 0;
-  size_t capacity_ = 0;
-  struct Uniforms {
-    int32_t viewProjection, right, up, camera, fogColor, fog;
-  } uniforms_{};  // locations, looked up once
+  size_t capacity_ = 0;  // its uniforms are the frame's (GlFrameBlock)
 };
 
 }  // namespace platform

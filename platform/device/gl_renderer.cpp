@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/device/gl.h"
+#include "platform/device/gl_frame_block.h"
 #include "platform/device/gl_particle_pass.h"
 #include "platform/device/gl_scene_pass.h"
 #include "platform/device/gl_ui_pass.h"
@@ -21,7 +22,8 @@ std::filesystem::path FontOf(const World& world) {
 }  // namespace
 
 GlRenderer::GlRenderer(const World& world)
-    : scene_(std::make_unique<GlScenePass>()),
+    : frameBlock_(std::make_unique<GlFrameBlock>()),
+      scene_(std::make_unique<GlScenePass>()),
       particles_(std::make_unique<GlParticlePass>()),
       ui_(std::make_unique<GlUiPass>()),
       atlas_(std::make_unique<GlyphAtlas>(FontOf(world))) {}
@@ -35,9 +37,10 @@ bool GlRenderer::ok() const {
 void GlRenderer::Render(const World& world, glm::ivec2 pixels, uint32_t framebuffer) {
   stats_ = {};
   const FrameView view = MakeFrameView(world, pixels);
+  state_.Forget();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, view.pixels.x, view.pixels.y);
-  glDepthMask(GL_TRUE);
+  state_.DepthMask(true);
   // The sky is drawn above the horizon only; below it, what no mesh covers is the horizon.
   glClearColor(view.skyHorizon.r, view.skyHorizon.g, view.skyHorizon.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -45,11 +48,12 @@ void GlRenderer::Render(const World& world, glm::ivec2 pixels, uint32_t framebuf
 
   drawListBuilder_.Build(world, drawList_);
   PrepareForView(drawList_, view.viewProjection, view.cameraPosition);
-  scene_->Draw(view, drawList_, stats_);
+  frameBlock_->Upload(view);
+  scene_->Draw(view, drawList_, state_, stats_);
   CollectParticles(world, particleList_);
-  particles_->Draw(view, particleList_, stats_);
+  particles_->Draw(view, particleList_, state_, stats_);
   uiBuilder_.Build(world, glm::vec2(view.pixels), atlas_->ok() ? atlas_.get() : nullptr, uiList_);
-  ui_->Draw(view.pixels, atlas_->texture(), uiList_, stats_);
+  ui_->Draw(view.pixels, atlas_->texture(), uiList_, state_, stats_);
 }
 
 }  // namespace platform

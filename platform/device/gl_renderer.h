@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/device/gl_state.h"
 #include "platform/draw/draw_list.h"
 #include "platform/draw/particle_instances.h"
 #include "platform/draw/ui_batch.h"
@@ -13,6 +14,7 @@
 namespace platform {
 
 class World;
+class GlFrameBlock;
 class GlScenePass;
 class GlParticlePass;
 class GlUiPass;
@@ -38,6 +40,7 @@ class GlRenderer {
   [[nodiscard]] const RenderStats& stats() const { return stats_; }
 
  private:
+  std::unique_ptr<GlFrameBlock> frameBlock_;
   std::unique_ptr<GlScenePass> scene_;
   std::unique_ptr<GlParticlePass> particles_;
   std::unique_ptr<GlUiPass> ui_;
@@ -47,6 +50,7 @@ class GlRenderer {
   DrawList drawList_;
   std::vector<ParticleInstance> particleList_;
   std::vector<UiQuad> uiList_;
+  GlState state_;
   RenderStats stats_;
 };
 

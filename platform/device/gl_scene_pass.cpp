@@ -1,13 +1,11 @@
 #include "platform/device/gl_scene_pass.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstring>
-
-#include <glm/gtc/type_ptr.hpp>
+#include <tuple>
 
 #include "platform/device/gl.h"
+#include "platform/device/gl_frame_block.h"
 #include "platform/device/gl_program.h"
 #include "platform/device/gl_stream.h"
 
@@ -33,13 +31,6 @@ layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec3 iColor;
 layout(location = 10) in float iGlow;
-uniform mat4 uViewProjection;
-uniform mat4 uView;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFogScale;  // fog = depth * x + y
 out vec3 vColor;
 void main() {
   vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
@@ -68,9 +59,6 @@ void main() {
 // The gradient is complete 20 degrees above the horizon: a game camera looks down at the road,
 // so only the lowest part of the sky is ever on screen.
 const char* const kSkyVertex = R"(#version 300 es
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCamera;
-uniform float uBottom;  // lowest screen height (NDC) where the sky can show
 out vec3 vDirection;
 void main() {
   vec2 p = vec2(float(gl_VertexID & 1) * 2.0 - 1.0, (gl_VertexID & 2) != 0 ? 1.0 : uBottom);
@@ -85,8 +73,6 @@ void main() {
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
 in vec3 vDirection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
   float t = clamp(3.0 * vDirection.y * inversesqrt(dot(vDirection, vDirection)), 0.0, 1.0);
@@ -99,7 +85,6 @@ layout(location = 0) in vec3 iCenter;
 layout(location = 1) in vec2 iRadius;
 layout(location = 2) in float iOpacity;
 layout(location = 3) in vec2 iAxis;
-uniform mat4 uViewProjection;
 out vec2 vCorner;
 out float vOpacity;
 out vec3 vWorld;
@@ -119,8 +104,6 @@ precision highp float;
 in vec2 vCorner;
 in float vOpacity;
 in vec3 vWorld;
-uniform vec3 uCamera;
-uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
   float edge = 1.0 - smoothstep(0.35, 1.0, length(vCorner));
@@ -128,29 +111,6 @@ void main() {
   fragColor = vec4(0.0, 0.0, 0.05, vOpacity * edge * (1.0 - fog));
 }
 )";
-
-void SetVec3(GLint location, glm::vec3 v) {
-  glUniform3fv(location, 1, glm::value_ptr(v));
-}
-void SetVec2(GLint location, glm::vec2 v) {
-  glUniform2fv(location, 1, glm::value_ptr(v));
-}
-void SetMat4(GLint location, const glm::mat4& m) {
-  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
-}
-
-// The lowest NDC height at which a view direction points above the horizon: the sky quad
-// starts there. The up component of the direction through NDC (x, y) is linear in x and y.
-float HorizonBottom(const FrameView& view) {
-  auto up = [&](float x, float y) {
-    const glm::vec4 far = view.inverseViewProjection * glm::vec4(x, y, 1.0f, 1.0f);
-    return far.y - view.cameraPosition.y * far.w;
-  };
-  const float c = up(0.0f, 0.0f), a = up(1.0f, 0.0f) - c, b = up(0.0f, 1.0f) - c;
-  if (b <= 1e-6f * (std::abs(a) + std::abs(c) + 1e-6f)) return -1.0f;  // rolled or upside down
-  const float lowest = std::min(-(c + a) / b, -(c - a) / b);
-  return std::clamp(lowest - 0.01f, -1.0f, 1.0f);
-}
 
 // Calls f(group, its instances) for every mesh group, in the order of their regions.
 template <class Groups, class F>
@@ -172,24 +132,14 @@ void InstanceAttribute(GLuint location, int components, size_t stride, size_t of
 }  // namespace
 
 GlScenePass::GlScenePass() {
-  meshProgram_ = CompileProgram(kMeshVertex, kMeshFragment, "mesh");
-  skyProgram_ = CompileProgram(kSkyVertex, kSkyFragment, "sky");
-  shadowProgram_ = CompileProgram(kShadowVertex, kShadowFragment, "shadow");
-  mesh_ = {.viewProjection = glGetUniformLocation(meshProgram_, "uViewProjection"),
-           .toLight = glGetUniformLocation(meshProgram_, "uToLight"),
-           .lightColor = glGetUniformLocation(meshProgram_, "uLightColor"),
-           .ambient = glGetUniformLocation(meshProgram_, "uAmbient"),
-           .view = glGetUniformLocation(meshProgram_, "uView"),
-           .fogColor = glGetUniformLocation(meshProgram_, "uFogColor"),
-           .fogScale = glGetUniformLocation(meshProgram_, "uFogScale")};
-  sky_ = {.inverseViewProjection = glGetUniformLocation(skyProgram_, "uInverseViewProjection"),
-          .camera = glGetUniformLocation(skyProgram_, "uCamera"),
-          .top = glGetUniformLocation(skyProgram_, "uTop"),
-          .horizon = glGetUniformLocation(skyProgram_, "uHorizon"),
-          .bottom = glGetUniformLocation(skyProgram_, "uBottom")};
-  shadow_ = {.viewProjection = glGetUniformLocation(shadowProgram_, "uViewProjection"),
-             .camera = glGetUniformLocation(shadowProgram_, "uCamera"),
-             .fog = glGetUniformLocation(shadowProgram_, "uFog")};
+  for (auto [program, vertex, fragment, what] :
+       {std::tuple{&meshProgram_, kMeshVertex, kMeshFragment, "mesh"},
+        std::tuple{&skyProgram_, kSkyVertex, kSkyFragment, "sky"},
+        std::tuple{&shadowProgram_, kShadowVertex, kShadowFragment, "shadow"}}) {
+    *program = CompileProgram(GlFrameBlock::Declared(vertex).c_str(),
+                              GlFrameBlock::Declared(fragment).c_str(), what);
+    GlFrameBlock::Attach(*program);
+  }
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instances_);
 
@@ -300,46 +250,37 @@ GlScenePass::~GlScenePass() {
   glDeleteProgram(shadowProgram_);
 }
 
-void GlScenePass::Draw(const FrameView& view, const DrawList& list, RenderStats& stats) {
+void GlScenePass::Draw(const FrameView& view, const DrawList& list, GlState& state,
+                       RenderStats& stats) {
   if (!ok()) return;
-  if (view.hasCamera) DrawMeshes(view, list, stats);
-  DrawSky(view, stats);
-  if (view.hasCamera) DrawShadows(view, list, stats);
+  if (view.hasCamera) DrawMeshes(list, state, stats);
+  DrawSky(state, stats);
+  if (view.hasCamera) DrawShadows(list, state, stats);
 }
 
-void GlScenePass::DrawSky(const FrameView& view, RenderStats& stats) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
+void GlScenePass::DrawSky(GlState& state, RenderStats& stats) {
+  state.Set(GlState::DepthTest, true);
+  state.Set(GlState::CullFace, false);
+  state.Set(GlState::Blend, false);
+  state.Set(GlState::PolygonOffsetFill, false);
+  state.DepthFunc(GL_LEQUAL);
+  state.DepthMask(false);
   glUseProgram(skyProgram_);
-  SetMat4(sky_.inverseViewProjection, view.inverseViewProjection);
-  SetVec3(sky_.camera, view.cameraPosition);
-  SetVec3(sky_.top, view.skyTop);
-  SetVec3(sky_.horizon, view.skyHorizon);
-  glUniform1f(sky_.bottom, view.hasCamera ? HorizonBottom(view) : -1.0f);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glDepthFunc(GL_LESS);
   ++stats.drawCalls;
   stats.triangles += 2;
 }
 
-void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, RenderStats& stats) {
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
+void GlScenePass::DrawMeshes(const DrawList& list, GlState& state, RenderStats& stats) {
+  state.Set(GlState::DepthTest, true);
+  state.Set(GlState::CullFace, true);
+  state.Set(GlState::Blend, false);
+  state.Set(GlState::PolygonOffsetFill, false);
+  state.DepthFunc(GL_LESS);
+  state.DepthMask(true);
   glCullFace(GL_BACK);
   glUseProgram(meshProgram_);
-  SetMat4(mesh_.viewProjection, view.viewProjection);
-  SetVec3(mesh_.toLight, view.toLight);
-  SetVec3(mesh_.lightColor, view.lightColor);
-  SetVec3(mesh_.ambient, view.ambient);
-  SetMat4(mesh_.view, view.view);
-  SetVec3(mesh_.fogColor, view.fogColor);
-  const float range = view.fog.y - view.fog.x;
-  SetVec2(mesh_.fogScale, {1.0f / range, -view.fog.x / range});
   UploadInstances(list);
   size_t winding = 0;  // as modelled: counter-clockwise
   for (size_t m = 0; m < groups_.size(); ++m) {
@@ -360,21 +301,19 @@ void GlScenePass::DrawMeshes(const FrameView& view, const DrawList& list, Render
     }
   }
   if (winding != 0) glFrontFace(GL_CCW);
-  glDisable(GL_CULL_FACE);
 }
 
-void GlScenePass::DrawShadows(const FrameView& view, const DrawList& list, RenderStats& stats) {
+void GlScenePass::DrawShadows(const DrawList& list, GlState& state, RenderStats& stats) {
   if (list.shadows.empty()) return;
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
+  state.Set(GlState::DepthTest, true);
+  state.Set(GlState::CullFace, false);
+  state.Set(GlState::Blend, true);
+  state.Set(GlState::PolygonOffsetFill, true);
+  state.DepthFunc(GL_LESS);
+  state.DepthMask(false);
   glPolygonOffset(-2.0f, -2.0f);  // lifts the discs off the ground they lie on
-  glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(shadowProgram_);
-  SetMat4(shadow_.viewProjection, view.viewProjection);
-  SetVec3(shadow_.camera, view.cameraPosition);
-  SetVec2(shadow_.fog, view.fog);
   glBindVertexArray(shadows_.vao);
   StreamUpload(shadows_.instances, shadows_.capacity, list.shadows.data(),
                list.shadows.size() * sizeof(ShadowBlob));
@@ -382,9 +321,6 @@ void GlScenePass::DrawShadows(const FrameView& view, const DrawList& list, Rende
   ++stats.drawCalls;
   stats.shadowBlobs += static_cast<int>(list.shadows.size());
   stats.triangles += 2 * static_cast<int>(list.shadows.size());
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
 }
 
 }  // namespace platform

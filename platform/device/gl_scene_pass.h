@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/device/gl_state.h"
 #include "platform/draw/draw_list.h"
 #include "platform/draw/frame_view.h"
 #include "platform/media/render_stats.h"
@@ -21,7 +22,7 @@ class GlScenePass {
   GlScenePass& operator=(const GlScenePass&) = delete;
   [[nodiscard]] bool ok() const { return meshProgram_ && skyProgram_ && shadowProgram_; }
 
-  void Draw(const FrameView& view, const DrawList& list, RenderStats& stats);
+  void Draw(const FrameView& view, const DrawList& list, GlState& state, RenderStats& stats);
 
  private:
   struct MeshBuffers {
@@ -36,21 +37,12 @@ class GlScenePass {
   void CreateGroup(Group& g, const MeshBuffers& mesh);
   void PointAtRegion(const Group& g);
   void UploadInstances(const DrawList& list);
-  void DrawSky(const FrameView& view, RenderStats& stats);
-  void DrawMeshes(const FrameView& view, const DrawList& list, RenderStats& stats);
-  void DrawShadows(const FrameView& view, const DrawList& list, RenderStats& stats);
+  void DrawSky(GlState& state, RenderStats& stats);
+  void DrawMeshes(const DrawList& list, GlState& state, RenderStats& stats);
+  void DrawShadows(const DrawList& list, GlState& state, RenderStats& stats);
 
+  // Their uniforms are the frame's (GlFrameBlock).
   uint32_t meshProgram_ = 0, skyProgram_ = 0, shadowProgram_ = 0;
-  // Uniform locations, looked up once.
-  struct {
-    int32_t viewProjection, toLight, lightColor, ambient, view, fogColor, fogScale;
-  } mesh_{};
-  struct {
-    int32_t inverseViewProjection, camera, top, horizon, bottom;
-  } sky_{};
-  struct {
-    int32_t viewProjection, camera, fog;
-  } shadow_{};
   uint32_t emptyVao_ = 0;
   // [mesh][detail], and the groups as in DrawList: [mesh][detail][winding].
   std::array<std::array<MeshBuffers, kMeshDetailCount>, kPrimitiveMeshCount> meshes_{};

@@ -61,8 +61,9 @@ void main() {
 
 GlUiPass::GlUiPass() {
   program_ = CompileProgram(kVertex, kFragment, "interface");
-  uniforms_ = {.pixels = glGetUniformLocation(program_, "uPixels"),
-               .atlas = glGetUniformLocation(program_, "uAtlas")};
+  uniforms_ = {.pixels = glGetUniformLocation(program_, "uPixels")};
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);  // the atlas is on texture unit 0
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &instances_);
   glBindVertexArray(vao_);
@@ -85,25 +86,24 @@ GlUiPass::~GlUiPass() {
 }
 
 void GlUiPass::Draw(glm::ivec2 pixels, uint32_t atlasTexture, const std::vector<UiQuad>& quads,
-                    RenderStats& stats) {
+                    GlState& state, RenderStats& stats) {
   if (!ok() || quads.empty()) return;
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
+  state.Set(GlState::DepthTest, false);
+  state.Set(GlState::CullFace, false);
+  state.Set(GlState::Blend, true);
+  state.Set(GlState::PolygonOffsetFill, false);
+  state.DepthMask(false);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   glUniform2f(uniforms_.pixels, static_cast<float>(pixels.x), static_cast<float>(pixels.y));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
-  glUniform1i(uniforms_.atlas, 0);
   glBindVertexArray(vao_);
   StreamUpload(instances_, capacity_, quads.data(), quads.size() * sizeof(UiQuad));
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quads.size()));
   ++stats.drawCalls;
   stats.uiQuads += static_cast<int>(quads.size());
   stats.triangles += 2 * static_cast<int>(quads.size());
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/device/gl_state.h"
 #include "platform/draw/ui_batch.h"
 #include "platform/media/render_stats.h"
 
@@ -18,13 +19,13 @@ class GlUiPass {
   [[nodiscard]] bool ok() const { return program_ != 0; }
 
   void Draw(glm::ivec2 pixels, uint32_t atlasTexture, const std::vector<UiQuad>& quads,
-            RenderStats& stats);
+            GlState& state, RenderStats& stats);
 
  private:
   uint32_t program_ = 0, vao_ = 0, instances_ = 0;
   size_t capacity_ = 0;
   struct Uniforms {
-    int32_t pixels, atlas;
+    int32_t pixels;
   } uniforms_{};  // locations, looked up once
 };
 

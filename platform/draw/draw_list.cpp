@@ -218,6 +218,21 @@ bool DrawListBuilder::TrackMoved(const Object& o) {
   return s.moved;
 }
 
+const glm::mat4& DrawListBuilder::Placed(const Object& o, const MeshRenderer& r) {
+  Seen& s = SeenOf(o);
+  const uint64_t stamp = o.node().changeStamp();
+  if (s.placedStamp != stamp || s.offset != r.offset || s.rotation != r.rotation) {
+    // Reading the world matrix clears the node's dirty flag, so its change stamp moves again
+    // the next time it (or a parent) moves.
+    s.placed = o.node().worldMatrix() * glm::translate(glm::mat4(1.0f), r.offset) *
+               glm::mat4_cast(QuatFromEulerDegrees(r.rotation));
+    s.placedStamp = stamp;
+    s.offset = r.offset;
+    s.rotation = r.rotation;
+  }
+  return s.placed;
+}
+
 const Object* DrawListBuilder::ShadowGroup(const Object& o) {
   const Object* group = &o;
   for (const Node* p = o.node().parent(); p; p = p->parent()) {
@@ -237,10 +252,8 @@ void DrawListBuilder::Build(const World& world, DrawList& out) {
     if (!o || !o->activeInHierarchy()) continue;
     const MeshRenderer* r = o->Get<MeshRenderer>();
     if (!r || !r->enabled()) continue;
-    // Reading the world matrix clears the node's dirty flag, so its change stamp moves again
-    // the next time it (or a parent) moves.
-    const glm::mat4 placed = o->node().worldMatrix() * glm::translate(glm::mat4(1.0f), r->offset) *
-                             glm::mat4_cast(QuatFromEulerDegrees(r->rotation));
+    const bool selfMoved = TrackMoved(*o);
+    const glm::mat4 placed = Placed(*o, *r);
     glm::vec3 size = r->size;
     switch (r->shape) {
       case Shape::Capsule:
@@ -261,7 +274,6 @@ void DrawListBuilder::Build(const World& world, DrawList& out) {
         glm::scale(placed, r->shape == Shape::Plane ? glm::vec3(size.x, 0.0f, size.z) : size);
     glm::vec3 lo, hi;
     Bounds(placedMesh, lo, hi);
-    const bool selfMoved = TrackMoved(*o);
     const Object* group = ShadowGroup(*o);
     if (selfMoved || group != o) {
       if (r->castShadow) casters_.push_back(MakeCaster(*group, placedMesh, lo.y));

@@ -14,6 +14,7 @@ namespace platform {
 
 class World;
 class Object;
+class MeshRenderer;
 
 // One drawn primitive, laid out as the renderer's instance buffer expects it.
 struct MeshInstance {
@@ -70,6 +71,11 @@ class DrawListBuilder {
     LifeId id;
     uint64_t stamp = 0;
     bool moved = false;
+    // Where its mesh was placed, kept while neither its node (by the change stamp) nor the
+    // renderer's offset and rotation change: most of a level stands still.
+    uint64_t placedStamp = 0;
+    glm::vec3 offset{0.0f}, rotation{0.0f};
+    glm::mat4 placed{1.0f};
   };
   struct Surface {
     glm::vec2 min, max;  // xz
@@ -86,6 +92,8 @@ class DrawListBuilder {
   static Caster MakeCaster(const Object& group, const glm::mat4& mesh, float bottom);
   Seen& SeenOf(const Object& o);
   bool TrackMoved(const Object& o);
+  // The mesh's unit space to world (before its size); call after TrackMoved for the object.
+  const glm::mat4& Placed(const Object& o, const MeshRenderer& r);
   [[nodiscard]] const Object* ShadowGroup(const Object& o);
   void BuildShadows(DrawList& out);
 

@@ -129,8 +129,9 @@ void CollectParticles(const World& world, std::vector<ParticleInstance>& out) {
   for (const auto& o : world.objects()) {
     if (!o || !o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
-      if (auto* e = dynamic_cast<const ParticleEffect*>(c.get()); e && e->enabled()) {
-        AppendParticles(*e, out);
+      if (!IsExactly<ParticleEffect>(*c)) continue;
+      if (const auto& e = static_cast<const ParticleEffect&>(*c); e.enabled()) {
+        AppendParticles(e, out);
       }
     }
   }

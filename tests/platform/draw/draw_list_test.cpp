@@ -102,6 +102,54 @@ TEST(DrawList, ZeroScaleStaysFinite) {
   for (const glm::vec3& c : m.normal) EXPECT_FALSE(glm::any(glm::isnan(c)));
 }
 
+// A frame reuses what it worked out for things that did not move: each change after the first
+// build must still show in the next, whether it is the object's, its parent's or its renderer's.
+TEST(DrawList, EveryChangeAfterAFrameShowsInTheNext) {
+  struct Case {
+    const char* what;
+    void (*change)(Object& parent, Object& child, MeshRenderer& r);
+  };
+  const Case cases[] = {
+      {"the object moves",
+       [](Object&, Object& c, MeshRenderer&) {
+         c.node().SetLocalPosition({0, 3, 0});
+       }},
+      {"its parent turns",
+       [](Object& p, Object&, MeshRenderer&) {
+         p.node().SetLocalEulerAngles({0, 90, 0});
+       }},
+      {"its renderer's offset changes",
+       [](Object&, Object&, MeshRenderer& r) {
+         r.offset = {0, 0, 2};
+       }},
+      {"its renderer's rotation changes",
+       [](Object&, Object&, MeshRenderer& r) {
+         r.rotation = {0, 0, 90};
+       }},
+      {"its renderer's size changes", [](Object&, Object&, MeshRenderer& r) { r.size.x = 4; }},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Object& parent = world.CreateObject("Parent");
+    parent.node().SetLocalPosition({5, 0, 0});
+    MeshRenderer& r = AddMesh(world, "Child", Shape::Box, {1, 0, 0}, {2, 1, 1}, &parent);
+    Object& child = r.object();
+    DrawListBuilder builder;
+    DrawList list;
+    builder.Build(world, list);
+    builder.Build(world, list);  // a frame with nothing changed
+    c.change(parent, child, r);
+    builder.Build(world, list);
+    const glm::mat4 expected = r.WorldMatrix();
+    const auto& boxes = list.group(PrimitiveMesh::Box, MeshDetail::Fine, false);
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    for (int k = 0; k < 4; ++k) {
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(boxes[0].model[k][i], expected[k][i], 1e-5f) << c.what;
+    }
+  }
+}
+
 // Looking down -Z from the origin: what is behind goes, far round things get the coarse cut and
 // farther ones the tiny cut, near ones and boxes keep the fine one, and each group is nearest
 // first.

@@ -60,6 +60,9 @@ class Behaviour : public Component {
   // Each frame. A behaviour that keeps this one, which does nothing, is not called again: the
   // frame's pass over thousands of such behaviours would read each of them for nothing.
   virtual void OnUpdate() { idle_ = true; }
+  // A few behaviours before its OnUpdate: asks for the memory that update will read beyond
+  // the behaviour and its object (see Prefetch), so that it need not wait for it.
+  virtual void PrefetchUpdate() const {}
   virtual void OnContactBegin(Volume& /*other*/) {}
   virtual void OnContactEnd(Volume& /*other*/) {}
   [[nodiscard]] Behaviour* AsBehaviour() final { return this; }

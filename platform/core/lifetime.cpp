@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/prefetch.h"
+
 namespace platform::lifetimes {
 namespace {
 struct Slots {
@@ -34,6 +36,11 @@ void Release(LifeId id) {
   assert(IsAlive(id));
   s.generations[id.index] += 1;
   s.free.push_back(id.index);
+}
+
+void Prefetch(LifeId id) noexcept {
+  const Slots& s = slots();
+  if (id.index < s.generations.size()) PrefetchForRead(&s.generations[id.index]);
 }
 
 bool IsAlive(LifeId id) noexcept {

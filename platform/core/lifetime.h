@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/block_pool.h"
+#include "platform/core/prefetch.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ namespace lifetimes {
 [[nodiscard]] LifeId Acquire();
 void Release(LifeId id);
 [[nodiscard]] bool IsAlive(LifeId id) noexcept;
+// Asks for the memory IsAlive(id) reads (see Prefetch).
+void Prefetch(LifeId id) noexcept;
 }  // namespace lifetimes
 
 // Base of everything a handle can point to: acquires its id when made, releases it when gone.
@@ -58,6 +61,12 @@ class Ref {
     return p;
   }
   T& operator*() const { return *operator->(); }
+  // Asks for what get() reads and for the target's memory, ahead of a pass over many handles;
+  // a prefetch of a target gone is harmless.
+  void Prefetch() const noexcept {
+    lifetimes::Prefetch(id_);
+    PrefetchForRead(ptr_, sizeof(T));
+  }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 
  private:

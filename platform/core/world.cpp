@@ -261,13 +261,19 @@ void World::RunUpdates() {
   // Behaviours lie scattered over memory as large as the scene; each is asked for a few passes
   // ahead of its turn, and its object one pass later, so that neither read waits.
   constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < std::min(count, kAhead); ++i) PrefetchForRead(behaviours_[i]);
+  constexpr size_t kBehaviourBytes = 256;  // most behaviours' fields fit
+  for (size_t i = 0; i < std::min(count, 2 * kAhead); ++i) {
+    PrefetchForRead(behaviours_[i], kBehaviourBytes);
+  }
   for (size_t i = 0; i < count; ++i) {
-    if (i + 2 * kAhead < count) PrefetchForRead(behaviours_[i + 2 * kAhead]);
+    if (i + 2 * kAhead < count) PrefetchForRead(behaviours_[i + 2 * kAhead], kBehaviourBytes);
     if (i + kAhead < count) {
       if (const Behaviour* next = behaviours_[i + kAhead]) {
         PrefetchForRead(&next->object(), sizeof(Object));
       }
+    }
+    if (i + kAhead / 2 < count) {
+      if (const Behaviour* soon = behaviours_[i + kAhead / 2]) soon->PrefetchUpdate();
     }
     Behaviour* b = behaviours_[i];
     if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;

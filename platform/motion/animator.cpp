@@ -5,6 +5,7 @@
 
 #include "platform/core/node.h"
 #include "platform/core/object.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/world.h"
 #include "platform/motion/keyframes.h"
 #include "platform/motion/node_path.h"
@@ -64,6 +65,11 @@ void Animator::OnUpdate() {
       state.loop ? static_cast<float>(time_) : std::min(static_cast<float>(time_), state.duration);
   ApplyPose(poseTime);
   if (to > from) FireEvents(from, to);
+}
+
+void Animator::PrefetchUpdate() const {
+  PrefetchForRead(bound_.data(), bound_.size() * sizeof(Bound));
+  PrefetchForRead(values_.data(), values_.size() * sizeof(Value));
 }
 
 void Animator::Validate(std::vector<std::string>& problems) const {
@@ -156,6 +162,10 @@ void Animator::ApplyPose(float stateTime) {
       current_ >= 0 && static_cast<size_t>(current_) < playing().size()
           ? &playing()[static_cast<size_t>(current_)].tracks
           : nullptr;
+  // The nodes lie apart in memory: asked for together, they are read at once.
+  for (const Bound& b : bound_) {
+    if (blending_ || (tracks && b.track >= 0)) b.target.Prefetch();
+  }
   for (Bound& b : bound_) {
     Object* o = b.target.get();
     const bool animated = tracks && b.track >= 0 && static_cast<size_t>(b.track) < tracks->size();

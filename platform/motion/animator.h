@@ -38,6 +38,7 @@ class Animator final : public Behaviour {
 
   void OnStart() override;
   void OnUpdate() override;
+  void PrefetchUpdate() const override;
   // The content checks of CheckAnimator, reported by the scene loader.
   void Validate(std::vector<std::string>& problems) const override;
 

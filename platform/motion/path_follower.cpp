@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/node.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -51,6 +52,14 @@ void PathFollower::OnUpdate() {
   if (delta == 0.0f) return;
   travel_ = AdvanceTravel(endMode, length(), CurrentTravel(), delta);
   Place();
+}
+
+void PathFollower::PrefetchUpdate() const {
+  if (!running_ || !routeBuilt_) return;
+  route_.Prefetch(DistanceOfTravel(endMode, route_.length(), travel_));
+  // Placing the node marks its children.
+  const auto& children = node().children();
+  PrefetchForRead(children.data(), children.size() * sizeof(children[0]));
 }
 
 void PathFollower::Validate(std::vector<std::string>& problems) const {

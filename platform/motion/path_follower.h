@@ -35,6 +35,7 @@ class PathFollower final : public Behaviour {
 
   void OnStart() override;
   void OnUpdate() override;
+  void PrefetchUpdate() const override;
   void Validate(std::vector<std::string>& problems) const override;
 
   // ---- operations and queries (the autoplay driver predicts traffic with these) ----

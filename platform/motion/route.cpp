@@ -6,6 +6,8 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "platform/core/prefetch.h"
+
 namespace platform {
 namespace {
 
@@ -58,6 +60,7 @@ Route::Route(std::span<const glm::vec3> waypoints, bool smooth) : smooth_(smooth
       table_.push_back({distance, s, u, p});
     }
   }
+  length_ = distance;
   BoundChunks();
 }
 
@@ -97,6 +100,20 @@ glm::vec3 Route::Evaluate(uint32_t segment, float u) const {
   const glm::vec3 p0 = i > 0 ? points_[i - 1] : closed_ ? points_[n - 2] : 2.0f * p1 - p2;
   const glm::vec3 p3 = i + 2 < n ? points_[i + 2] : closed_ ? points_[1] : 2.0f * p2 - p1;
   return CatmullRom(p0, p1, p2, p3, u);
+}
+
+void Route::Prefetch(float distance) const {
+  const size_t n = table_.size();
+  if (n < 2 || points_.empty()) return;
+  // The search's first probes, and where a table of even steps holds `distance`.
+  for (const size_t probe : {n / 2, n / 4, 3 * n / 4}) PrefetchForRead(&table_[probe]);
+  const float f = std::clamp(distance / std::max(length_, 1e-6f), 0.0f, 1.0f);
+  const auto at = std::min(n - 2, static_cast<size_t>(f * static_cast<float>(n - 1)));
+  PrefetchForRead(&table_[at], 2 * sizeof(Sample));
+  // The curve's four points around the segment there.
+  const auto point = static_cast<size_t>(f * static_cast<float>(points_.size() - 1));
+  const size_t from = point > 0 ? point - 1 : 0;
+  PrefetchForRead(&points_[from], (std::min(points_.size(), from + 4) - from) * sizeof(glm::vec3));
 }
 
 Route::Located Route::Locate(float distance) const {

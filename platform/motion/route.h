@@ -20,7 +20,7 @@ class Route {
   Route(std::span<const glm::vec3> waypoints, bool smooth);
 
   // Fewer than two distinct waypoints give a route of length 0.
-  [[nodiscard]] float length() const { return table_.empty() ? 0.0f : table_.back().distance; }
+  [[nodiscard]] float length() const { return length_; }
   [[nodiscard]] bool closed() const { return closed_; }
   // Distances outside 0..length() are clamped.
   [[nodiscard]] glm::vec3 PointAt(float distance) const;
@@ -28,6 +28,8 @@ class Route {
   [[nodiscard]] glm::vec3 DirectionAt(float distance) const;
   // The distance along the route of the route point nearest to `p`.
   [[nodiscard]] float NearestDistance(glm::vec3 p) const;
+  // Asks for the memory PointAt and DirectionAt at `distance` will read (see Prefetch).
+  void Prefetch(float distance) const;
 
  private:
   // A point of the arc-length table: where on which segment the curve is at `distance`.
@@ -66,6 +68,7 @@ class Route {
   bool smooth_ = false;
   bool closed_ = false;
   std::vector<Sample> table_;
+  float length_ = 0.0f;  // the last sample's distance, kept beside the table
   // boxes_[0] bounds the runs of the table; each level above bounds pairs of the one below,
   // up to one box around the whole route.
   std::vector<std::vector<Chunk>> boxes_;

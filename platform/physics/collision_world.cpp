@@ -17,7 +17,7 @@ namespace platform::physics {
 namespace {
 
 constexpr float kMaxBoxMargin = 0.04f;  // Bullet's default, kept for boxes big enough for it
-constexpr float kBoundsLookAhead = 0.5f;
+constexpr float kBoundsLookAhead = 2.0f;
 
 btVector3 ToBt(glm::vec3 v) {
   return {v.x, v.y, v.z};
@@ -167,7 +167,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       if (i + 2 * kAhead < n) PrefetchForRead(moved_[i + 2 * kAhead], sizeof(btCollisionObject));
       if (i + kAhead < n) {
         const btCollisionObject* next = moved_[i + kAhead];
-        PrefetchForRead(next->getCollisionShape());
+        PrefetchForRead(next->getCollisionShape(), sizeof(btBoxShape));  // the largest shape
         PrefetchForRead(next->getBroadphaseHandle(), sizeof(btDbvtProxy));
       }
       if (i + kAhead / 2 < n) {

@@ -76,6 +76,26 @@ void World::Destroy(Object& object) {
   owned.reset();
 }
 
+namespace {
+
+const Object& RootOf(const Object& o) {
+  const Node* n = &o.node();
+  while (n->parent()) n = n->parent();
+  return n->object();
+}
+
+}  // namespace
+
+void World::DestroyScene() {
+  // The last made first, so that the pool hands their blocks to the next scene in the order
+  // this one had them: its objects then lie in memory in the order they are made and read.
+  // An object's children are mostly made after it, and so mostly gone when it goes.
+  for (size_t i = objects_.size(); i-- > 0;) {
+    Object* o = objects_[i].get();
+    if (o && !RootOf(*o).keptAcrossLoads()) Destroy(*o);
+  }
+}
+
 void World::DestroyAtEndOfFrame(Object& object) {
   if (object.markedForDestroy_) return;
   object.markedForDestroy_ = true;
@@ -387,9 +407,7 @@ void World::SwitchScene() {
 
 void World::LoadSceneNow(int index) {
   assert(sceneHost_ && "no scene host");
-  for (Object* root : roots()) {
-    if (!root->keptAcrossLoads()) Destroy(*root);
-  }
+  DestroyScene();
   Compact();
   // departure: scene-load-time-scale (a scene opened after a failure must not start frozen)
   timeScale_ = 1.0f;

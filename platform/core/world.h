@@ -156,6 +156,8 @@ class World {
 
  private:
   void SwitchScene();
+  // Every object but the kept ones.
+  void DestroyScene();
   void RunFirstFrames();
   void CompactUnstarted();
   void RunUpdates();

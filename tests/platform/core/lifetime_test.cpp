@@ -61,17 +61,26 @@ TEST(LiveInstance, FirstOfEachNewlyLoadedSceneRegistersAcrossTwoLoads) {
   EXPECT_EQ(world.activeSceneName(), "second");
 }
 
+// Whatever the order objects were made and moved in: a tree made before its parent goes with
+// it, one moved into a kept tree stays.
 TEST(LiveInstance, KeptObjectSurvivesASceneLoad) {
   World world;
   TwoScenes host;
   world.SetSceneHost(&host);
   world.LoadSceneNow(0);
+  Object& under = world.CreateObject("under");
+  Object& older = world.CreateObject("older");
   Object& kept = world.CreateObject("kept");
   Object& child = world.CreateObject("child", &kept);
   child.SetKeptAcrossLoads();  // keeps its whole tree
-  Ref<Object> k(&kept);
+  Object& over = world.CreateObject("over");
+  under.node().SetParent(&over.node());
+  older.node().SetParent(&child.node());
+  const Ref<Object> k(&kept), c(&child), o(&older), u(&under), v(&over);
   world.LoadSceneNow(1);
-  EXPECT_TRUE(k);
+  EXPECT_TRUE(k && c && o);
+  EXPECT_FALSE(u || v);
+  EXPECT_EQ(world.FindByPath("kept/child/older"), &older);
 }
 
 TEST(LiveInstance, LoadRequestOutsideTheListLoadsSceneZero) {

@@ -274,12 +274,11 @@ void GlScenePass::DrawSky(GlState& state, RenderStats& stats) {
 
 void GlScenePass::DrawMeshes(const DrawList& list, GlState& state, RenderStats& stats) {
   state.Set(GlState::DepthTest, true);
-  state.Set(GlState::CullFace, true);
+  state.Set(GlState::CullFace, true);  // the back faces: GL's own choice, never changed
   state.Set(GlState::Blend, false);
   state.Set(GlState::PolygonOffsetFill, false);
   state.DepthFunc(GL_LESS);
   state.DepthMask(true);
-  glCullFace(GL_BACK);
   glUseProgram(meshProgram_);
   UploadInstances(list);
   size_t winding = 0;  // as modelled: counter-clockwise

@@ -95,7 +95,10 @@ void GlUiPass::Draw(glm::ivec2 pixels, uint32_t atlasTexture, const std::vector<
   state.DepthMask(false);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
-  glUniform2f(uniforms_.pixels, static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+  if (pixels != programPixels_) {
+    glUniform2f(uniforms_.pixels, static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+    programPixels_ = pixels;
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
   glBindVertexArray(vao_);

@@ -26,7 +26,8 @@ class GlUiPass {
   size_t capacity_ = 0;
   struct Uniforms {
     int32_t pixels;
-  } uniforms_{};  // locations, looked up once
+  } uniforms_{};                 // locations, looked up once
+  glm::ivec2 programPixels_{0};  // what the program's uniform holds
 };
 
 }  // namespace platform

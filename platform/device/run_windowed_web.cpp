@@ -10,6 +10,9 @@ namespace platform {
 
 void PrepareContext() {
   WatchPageGlContext();
+  // The page's events arrive between frames, never while SDL gathers them, so the marker SDL
+  // posts each frame against a poll that never ends (and the clock it reads) buys nothing.
+  SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
 }
 
 // A browser restores the page's own context (making another would also drop the page's input

@@ -17,6 +17,15 @@
 namespace platform {
 namespace {
 
+// Frames mixed per callback. A page mixes on its main thread, between its frames: a larger
+// chunk there halves the callbacks for 23 ms more delay, and leaves a slow phone more room
+// before a chunk comes late.
+#ifdef __EMSCRIPTEN__
+constexpr int kChunkFrames = 2048;
+#else
+constexpr int kChunkFrames = 1024;
+#endif
+
 constexpr int kVoices = 16;
 constexpr int kLoopVoice = 0;  // reserved: one-shots never take it
 
@@ -78,7 +87,7 @@ SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {
     return;
   }
   impl_->subsystem = true;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
     ReportErrorF("audio: no sound device (%s); the game runs silent", Mix_GetError());
     return;
   }

@@ -8,10 +8,12 @@
 namespace platform {
 namespace {
 
+#if defined(__linux__) && !defined(__ANDROID__)
 bool Set(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
 }
+#endif
 
 }  // namespace
 

@@ -54,8 +54,12 @@ void Node::MarkDirty() {
   if (dirty_) return;  // a dirty node's subtree is dirty already
   dirty_ = true;
   // Asked for together, the children are read at once instead of one after the other.
-  for (const Node* c : children_) PrefetchForWrite(c, kHotBytes);
+  PrefetchChildren();
   for (Node* c : children_) c->MarkDirty();
+}
+
+void Node::PrefetchChildren() const {
+  for (const Node* c : children_) PrefetchForWrite(c, kHotBytes);
 }
 
 void Node::Recompute() const {

@@ -49,6 +49,9 @@ class Node {
   // position, rotation and scale stay as they were; otherwise the local values are kept.
   void SetParent(Node* parent, bool keepWorld = true);
   [[nodiscard]] bool IsDescendantOf(const Node& other) const;
+  // Asks for what a change of this node will touch of its children (see Prefetch): a pass
+  // that is about to move many nodes calls it a little before each move.
+  void PrefetchChildren() const;
 
   // Changes whenever this node's world transform may have changed; lets systems skip nodes
   // that did not move. A NodeWatch is told of each change.

@@ -50,6 +50,7 @@ void PathFollower::OnUpdate() {
   if (!running_ || length() <= 0.0f) return;
   const float delta = speed * world().deltaTime();
   if (delta == 0.0f) return;
+  node().PrefetchChildren();  // while the route is read: placing the node marks them
   travel_ = AdvanceTravel(endMode, length(), CurrentTravel(), delta);
   Place();
 }

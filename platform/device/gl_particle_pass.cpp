@@ -88,12 +88,7 @@ GlParticlePass::~GlParticlePass() {
 void GlParticlePass::Draw(const FrameView& view, const std::vector<ParticleInstance>& particles,
                           GlState& state, RenderStats& stats) {
   if (!ok() || particles.empty() || !view.hasCamera) return;
-  state.Set(GlState::DepthTest, true);
-  state.Set(GlState::CullFace, false);
-  state.Set(GlState::Blend, true);
-  state.Set(GlState::PolygonOffsetFill, false);
-  state.DepthFunc(GL_LESS);
-  state.DepthMask(false);
+  state.Apply({.blend = true, .depthWrite = false});
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   glBindVertexArray(vao_);

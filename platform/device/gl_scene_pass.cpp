@@ -259,12 +259,7 @@ void GlScenePass::Draw(const FrameView& view, const DrawList& list, GlState& sta
 }
 
 void GlScenePass::DrawSky(GlState& state, RenderStats& stats) {
-  state.Set(GlState::DepthTest, true);
-  state.Set(GlState::CullFace, false);
-  state.Set(GlState::Blend, false);
-  state.Set(GlState::PolygonOffsetFill, false);
-  state.DepthFunc(GL_LEQUAL);
-  state.DepthMask(false);
+  state.Apply({.depthFunc = GL_LEQUAL, .depthWrite = false});
   glUseProgram(skyProgram_);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -273,12 +268,8 @@ void GlScenePass::DrawSky(GlState& state, RenderStats& stats) {
 }
 
 void GlScenePass::DrawMeshes(const DrawList& list, GlState& state, RenderStats& stats) {
-  state.Set(GlState::DepthTest, true);
-  state.Set(GlState::CullFace, true);  // the back faces: GL's own choice, never changed
-  state.Set(GlState::Blend, false);
-  state.Set(GlState::PolygonOffsetFill, false);
-  state.DepthFunc(GL_LESS);
-  state.DepthMask(true);
+  // Back faces culled: GL's own choice, never changed.
+  state.Apply({.cullFace = true});
   glUseProgram(meshProgram_);
   UploadInstances(list);
   size_t winding = 0;  // as modelled: counter-clockwise
@@ -304,12 +295,7 @@ void GlScenePass::DrawMeshes(const DrawList& list, GlState& state, RenderStats& 
 
 void GlScenePass::DrawShadows(const DrawList& list, GlState& state, RenderStats& stats) {
   if (list.shadows.empty()) return;
-  state.Set(GlState::DepthTest, true);
-  state.Set(GlState::CullFace, false);
-  state.Set(GlState::Blend, true);
-  state.Set(GlState::PolygonOffsetFill, true);
-  state.DepthFunc(GL_LESS);
-  state.DepthMask(false);
+  state.Apply({.blend = true, .polygonOffsetFill = true, .depthWrite = false});
   glPolygonOffset(-2.0f, -2.0f);  // lifts the discs off the ground they lie on
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(shadowProgram_);

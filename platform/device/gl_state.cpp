@@ -5,8 +5,8 @@
 namespace platform {
 namespace {
 
-constexpr GLenum kCapability[GlState::kSwitchCount] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND,
-                                                       GL_POLYGON_OFFSET_FILL};
+constexpr GLenum kCapability[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_POLYGON_OFFSET_FILL};
+static_assert(GlState::Settings{}.depthFunc == GL_LESS);
 
 }  // namespace
 
@@ -14,6 +14,15 @@ void GlState::Forget() {
   for (Known& k : switches_) k = Known::No;
   depthMask_ = Known::No;
   depthFunc_ = 0;
+}
+
+void GlState::Apply(const Settings& s) {
+  Set(DepthTest, s.depthTest);
+  Set(CullFace, s.cullFace);
+  Set(Blend, s.blend);
+  Set(PolygonOffsetFill, s.polygonOffsetFill);
+  DepthFunc(s.depthFunc);
+  DepthMask(s.depthWrite);
 }
 
 void GlState::Set(Switch s, bool on) {

@@ -9,15 +9,23 @@ namespace platform {
 // Needs a current GL context whenever a setting is sent.
 class GlState {
  public:
-  enum Switch : uint8_t { DepthTest, CullFace, Blend, PolygonOffsetFill, kSwitchCount };
+  // What a pass draws with.
+  struct Settings {
+    bool depthTest = true, cullFace = false, blend = false, polygonOffsetFill = false;
+    uint32_t depthFunc = 0x0201;  // GL_LESS
+    bool depthWrite = true;
+  };
 
   void Forget();
-  void Set(Switch s, bool on);
+  void Apply(const Settings& s);
   void DepthMask(bool write);
-  void DepthFunc(uint32_t func);
 
  private:
+  enum Switch : uint8_t { DepthTest, CullFace, Blend, PolygonOffsetFill, kSwitchCount };
   enum class Known : uint8_t { No, Off, On };
+  void Set(Switch s, bool on);
+  void DepthFunc(uint32_t func);
+
   Known switches_[kSwitchCount] = {};
   Known depthMask_ = Known::No;
   uint32_t depthFunc_ = 0;  // 0: not known

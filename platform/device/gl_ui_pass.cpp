@@ -88,11 +88,7 @@ GlUiPass::~GlUiPass() {
 void GlUiPass::Draw(glm::ivec2 pixels, uint32_t atlasTexture, const std::vector<UiQuad>& quads,
                     GlState& state, RenderStats& stats) {
   if (!ok() || quads.empty()) return;
-  state.Set(GlState::DepthTest, false);
-  state.Set(GlState::CullFace, false);
-  state.Set(GlState::Blend, true);
-  state.Set(GlState::PolygonOffsetFill, false);
-  state.DepthMask(false);
+  state.Apply({.depthTest = false, .blend = true, .depthWrite = false});
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   if (pixels != programPixels_) {

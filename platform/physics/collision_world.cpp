@@ -399,6 +399,9 @@ struct CollisionWorld::Bullet {
 
   void Leave(Body& b) {
     if (!(b.flags & kTrigger)) wakeAfterLeaving = true;  // bodies may have rested on it
+    // Its pairs leave the cache at the next Settle; the index forgets its side of them now,
+    // since the id may be given to a new object before then.
+    pairIndex.Forget(static_cast<uint32_t>(b.object->getUserIndex()));
     b.object->setUserIndex(kGone);
     leaving.push_back(std::move(b));
     b = Body{};

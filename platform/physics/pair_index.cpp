@@ -47,6 +47,10 @@ void PairIndex::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, 
   for (const btBroadphaseProxy* other : list) Unlink(other, proxy);
 }
 
+void PairIndex::Forget(uint32_t id) {
+  if (id < pairs_.size()) pairs_[id] = Pairs{};
+}
+
 bool PairIndex::FindChanged(btOverlappingPairCache& cache) {
   const int count = cache.getNumOverlappingPairs();
   size_t partners = 0;

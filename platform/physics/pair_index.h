@@ -20,6 +20,9 @@ class PairIndex final : public btOverlappingPairCallback {
   // Object `id` was added, placed or moved in this pass; at most once a pass.
   void MarkChanged(uint32_t id) { changed_.push_back(id); }
   void ClearChanged() { changed_.clear(); }
+  // Object `id` is leaving: its own list goes (the other sides' lists lose it as the cache
+  // drops its pairs, from their side).
+  void Forget(uint32_t id);
 
   // Calls `visit` on each pair of `cache` with a changed side, once, in the cache's order, which
   // is the order a walk of the whole cache meets them in. False, and nothing visited, when so

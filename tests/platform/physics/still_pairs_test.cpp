@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 
 #include <gmock/gmock.h>
@@ -121,6 +122,32 @@ TEST_F(PhysicsTest, AmongManyStillPairsOnlyThoseOfWhatMovedAreTested) {
   Frames(1);
   EXPECT_EQ(physics.testedPairCount(), 0u);
   EXPECT_EQ(physics.contactCount(), 48u - 2u - 2u + 1u + 2u);
+
+  // A zone with many pairs goes; a new zone takes its place in the world's lists while a
+  // parcel leaves the other zone.
+  world.Destroy(*world.FindByPath("ZoneA"));
+  Frames(1);
+  Take();
+  EXPECT_EQ(physics.contactCount(), 24u);
+  Make("ZoneC", Trigger({.size = {1, 1, 1}}), {0, 0, 0});
+  parcels[1]->node().SetPosition({0, 0, 20});
+  Frames(1);
+  const Log taken = Take();
+  const auto inZoneC = std::count_if(
+      taken.begin(), taken.end(), [](const std::string& s) { return s.rfind("+ZoneC:", 0) == 0; });
+  EXPECT_GT(inZoneC, 0);
+  EXPECT_THAT(taken, ::testing::Contains("-ZoneB:P1"));
+  EXPECT_EQ(taken.size(), 2u * static_cast<size_t>(inZoneC) + 2u);
+  Frames(1);
+  EXPECT_EQ(physics.testedPairCount(), 0u);
+  EXPECT_EQ(physics.contactCount(), 23u + static_cast<size_t>(inZoneC));
+  // One of the gone zone's parcels goes too, then the new zone moves: only its own pairs count.
+  world.Destroy(*parcels[0]);
+  Frames(1);
+  Take();
+  world.FindByPath("ZoneC")->node().SetPosition({0, 0, 0.05f});
+  Frames(1);
+  EXPECT_LE(physics.testedPairCount(), static_cast<size_t>(inZoneC));
 }
 
 }  // namespace

@@ -153,7 +153,13 @@ bool Autoplay::Analyse() {
   if (!FindVehicle() || !FindCars()) return false;
   // Every place each car can be, and from that, every place the vehicle can stop.
   std::vector<std::vector<Footprint>> routes;
-  for (Car& car : cars_) routes.push_back(PlacesOf(car));
+  std::vector<glm::vec2> mins, maxs;
+  for (Car& car : cars_) {
+    routes.push_back(PlacesOf(car));
+    mins.push_back(car.boundsMin);
+    maxs.push_back(car.boundsMax);
+  }
+  grid_.Build(mins, maxs);
   MarkClearStops(routes);
   return true;
 }
@@ -307,7 +313,9 @@ float Autoplay::FirstContact(float from, float to, float seconds) const {
   lo -= glm::vec2(reach);
   hi += glm::vec2(reach);
   near_.clear();
-  for (const Car& car : cars_) {
+  grid_.Near(lo, hi, nearIndices_);
+  for (const size_t c : nearIndices_) {
+    const Car& car = cars_[c];
     if (glm::any(glm::lessThan(hi, car.boundsMin)) ||
         glm::any(glm::greaterThan(lo, car.boundsMax))) {
       continue;

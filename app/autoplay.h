@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/box_grid.h"
 #include "app/driver.h"
 #include "game/control/traffic.h"
 #include "platform/core/lifetime.h"
@@ -74,7 +75,10 @@ class Autoplay final : public Driver {
   std::vector<Car> cars_;
   float sampleStep_ = 0.5f;         // metres between entries of stopClear_
   std::vector<uint8_t> stopClear_;  // per sample of the vehicle's route: a stop there is clear
-  mutable std::vector<const Car*> near_;  // scratch of FirstContact, kept to avoid allocating
+  BoxGrid grid_;  // the cars' bounds, so that a frame reads only the cars near the vehicle
+  // Scratch of FirstContact, kept to avoid allocating.
+  mutable std::vector<const Car*> near_;
+  mutable std::vector<size_t> nearIndices_;
 };
 
 using game::Overlap;

@@ -122,7 +122,70 @@ Traffic Traffic::Of(platform::World& world) {
     if (!follower || !volume || follower->length() <= 0.0f) continue;
     t.cars_.push_back({follower, volume->center(), HalfOf(*volume), NearRouteOf(*follower, *rig)});
   }
+  t.IndexCars();
   return t;
+}
+
+float Traffic::ReachOf(const Car& car) const {
+  return glm::length(glm::vec2(car.half.x, car.half.z)) + glm::length(vehicleHalf_);
+}
+
+size_t Traffic::BucketOf(float along) const {
+  const size_t last = bucketStart_.size() - 2;
+  if (!(along > 0.0f)) return 0;
+  return std::min(last, static_cast<size_t>(std::min(along / kBucket, static_cast<float>(last))));
+}
+
+void Traffic::IndexCars() {
+  // Past its last bucket (8,000 km, or a route of no finite length) a route shares that one.
+  constexpr float kMostBuckets = 1 << 20;
+  const float span = rig_->length() / kBucket;
+  const size_t buckets = static_cast<size_t>(span < kMostBuckets ? span : kMostBuckets) + 1;
+  bucketStart_.assign(buckets + 2, 0);
+  // Each car once per bucket where one of its samples can count (as Coming counts them).
+  std::vector<std::pair<uint32_t, uint32_t>> entries;  // bucket, car
+  leastReach_ = cars_.empty() ? 0.0f : ReachOf(cars_.front());
+  mostReach_ = leastReach_;
+  for (size_t c = 0; c < cars_.size(); ++c) {
+    const float reach = ReachOf(cars_[c]);
+    leastReach_ = std::min(leastReach_, reach);
+    mostReach_ = std::max(mostReach_, reach);
+    size_t previous = SIZE_MAX;
+    for (const glm::vec2 n : cars_[c].nearRoute) {
+      if (!std::isfinite(n.x) || n.y > reach) continue;
+      const size_t b = BucketOf(n.x);
+      if (b != previous) entries.emplace_back(static_cast<uint32_t>(b), static_cast<uint32_t>(c));
+      previous = b;
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+  bucketCars_.clear();
+  bucketCars_.reserve(entries.size());
+  for (const auto& [bucket, car] : entries) {
+    ++bucketStart_[bucket + 1];
+    bucketCars_.push_back(car);
+  }
+  for (size_t b = 1; b < bucketStart_.size(); ++b) bucketStart_[b] += bucketStart_[b - 1];
+}
+
+void Traffic::CarsNear(float rigDistance, float seconds, std::vector<size_t>& out) const {
+  out.clear();
+  const float speed = std::max(0.0f, rig_->speed);
+  const float ahead = std::min(rig_->length(), rigDistance + speed * seconds);
+  // Where Coming's stretch could be empty, it judges every car without its samples: so do we.
+  if (!(ahead + leastReach_ > rigDistance - leastReach_) || !std::isfinite(ahead)) {
+    for (size_t c = 0; c < cars_.size(); ++c) out.push_back(c);
+    return;
+  }
+  // The widest reach gives a stretch holding every car's own (rounding is monotonic).
+  const size_t first = BucketOf(rigDistance - mostReach_);
+  const size_t last = BucketOf(ahead + mostReach_);
+  for (uint32_t i = bucketStart_[first]; i < bucketStart_[last + 1]; ++i) {
+    out.push_back(bucketCars_[i]);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 glm::mat4 Traffic::CameraAt(float rigDistance) const {
@@ -166,7 +229,7 @@ bool Traffic::Coming(const Car& car, float rigDistance, const std::function<floa
                      float seconds, float window) const {
   const platform::PathFollower& rig = *rig_;
   const float speed = std::max(0.0f, rig.speed);
-  const float reach = glm::length(glm::vec2(car.half.x, car.half.z)) + glm::length(vehicleHalf_);
+  const float reach = ReachOf(car);
   const float from = rigDistance - reach;
   const float to = std::min(rig.length(), rigDistance + speed * seconds) + reach;
   // Only where the car's route comes near the road ahead can it meet the vehicle.

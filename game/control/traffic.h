@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -66,6 +67,10 @@ class Traffic {
   [[nodiscard]] bool Coming(const Car& car, float rigDistance,
                             const std::function<float(float)>& carAt, float seconds,
                             float window) const;
+  // Into `out`, in order and once each, the indices of the cars Coming can find meeting the
+  // vehicle at `rigDistance` over `seconds` of driving: every car whose kept samples come near
+  // that stretch of road, found through an index by road position; maybe a few more.
+  void CarsNear(float rigDistance, float seconds, std::vector<size_t>& out) const;
   // The vehicle's and a car's ground rectangles at distances along their routes.
   [[nodiscard]] Footprint VehicleAt(float rigDistance) const;
   [[nodiscard]] Footprint CarAt(const Car& car, float distance) const;
@@ -73,13 +78,25 @@ class Traffic {
   [[nodiscard]] int SideOf(const Car& car, float distance, float rigDistance) const;
 
  private:
+  static constexpr float kBucket = 8.0f;  // metres of the vehicle's route per bucket of the index
+
   [[nodiscard]] glm::mat4 CameraAt(float rigDistance) const;
+  // How near a car's centre must come to the vehicle's route for the two to touch.
+  [[nodiscard]] float ReachOf(const Car& car) const;
+  [[nodiscard]] size_t BucketOf(float along) const;
+  void IndexCars();
 
   platform::Ref<platform::PathFollower> rig_;
   platform::Ref<platform::Camera> camera_;
   platform::Ref<platform::Object> cameraRig_;
   glm::vec2 vehicleHalf_{1.3f, 2.8f};
   std::vector<Car> cars_;
+  // Per kBucket of the vehicle's route, the cars with a sample near it there: bucket b holds
+  // bucketCars_[bucketStart_[b]] up to bucketCars_[bucketStart_[b + 1]].
+  std::vector<uint32_t> bucketStart_;
+  std::vector<uint32_t> bucketCars_;
+  float leastReach_ = 0.0f;
+  float mostReach_ = 0.0f;
 };
 
 }  // namespace game

@@ -48,7 +48,10 @@ void TrafficWarning::OnUpdate() {
   if (gm && traffic_.valid() && world().timeScale() > 0.0f) {
     const float at = traffic_.rig().distance();
     const glm::mat4 view = traffic_.ViewProjectionAt(at);
-    for (const Traffic::Car& car : traffic_.cars()) {
+    // Only cars whose route comes near the road ahead can meet the vehicle.
+    traffic_.CarsNear(at, lookAhead, near_);
+    for (const size_t c : near_) {
+      const Traffic::Car& car = traffic_.cars()[c];
       const platform::PathFollower& f = *car.follower;
       if (!f.running()) continue;
       const float now = f.distance();

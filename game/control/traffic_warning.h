@@ -31,6 +31,7 @@ class TrafficWarning final : public platform::Behaviour {
  private:
   platform::LifeId level_{};  // the GameManager `traffic_` belongs to
   Traffic traffic_;
+  std::vector<size_t> near_;  // this frame's cars worth judging, kept to avoid allocating
   bool warnLeft_ = false;
   bool warnRight_ = false;
 };

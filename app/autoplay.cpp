@@ -242,17 +242,12 @@ void Autoplay::MarkClearStops(const std::vector<std::vector<Footprint>>& routes)
   const float vehicleReach = Reach(vehicleHalf_, vehicleOffset_);
   const int samples = static_cast<int>(std::ceil(rig_->length() / sampleStep_)) + 1;
   stopClear_.assign(static_cast<size_t>(samples), 1);
-  std::vector<size_t> near;
   for (int i = 0; i < samples; ++i) {
     const Footprint v = VehicleAt(static_cast<float>(i) * sampleStep_);
-    const glm::vec2 lo = v.center - glm::vec2(vehicleReach);
-    const glm::vec2 hi = v.center + glm::vec2(vehicleReach);
-    grid_.Near(lo, hi, near);
-    for (size_t k = 0; k < near.size() && stopClear_[static_cast<size_t>(i)]; ++k) {
-      const size_t c = near[k];
+    for (size_t c = 0; c < cars_.size() && stopClear_[static_cast<size_t>(i)]; ++c) {
       const Car& car = cars_[c];
-      if (glm::any(glm::lessThan(hi, car.boundsMin)) ||
-          glm::any(glm::greaterThan(lo, car.boundsMax))) {
+      if (glm::any(glm::lessThan(v.center + glm::vec2(vehicleReach), car.boundsMin)) ||
+          glm::any(glm::greaterThan(v.center - glm::vec2(vehicleReach), car.boundsMax))) {
         continue;
       }
       for (const Footprint& p : routes[c]) {

@@ -26,12 +26,6 @@ T Number(const std::string& text) {
   return n;
 }
 
-std::string AFolder(const std::string& t) {
-  return ExistingFolderProblem(t);
-}
-std::string AFile(const std::string& t) {
-  return ExistingFileProblem(t);
-}
 std::string AFrameCount(const std::string& t) {
   return WholeNumberProblem(t, 1, kMostFrames);
 }
@@ -46,7 +40,8 @@ const Option kMainOptions[] = {
     {"--log", "", "the game's debug lines on standard output", "", nullptr, nullptr, nullptr,
      nullptr, [](CommandLine& l, const std::string&) { l.run.log = true; }},
     {"--content", "DIR", "the content folder (default: the game's own)", kPlay, nullptr, nullptr,
-     nullptr, AFolder, [](CommandLine& l, const std::string& t) { l.run.content = t; }},
+     nullptr, ExistingFolderProblem,
+     [](CommandLine& l, const std::string& t) { l.run.content = t; }},
     {"--store", "FILE", "the store file (default: $XDG_DATA_HOME/courier/store.db)", kPlay, nullptr,
      nullptr, nullptr, nullptr, [](CommandLine& l, const std::string& t) { l.run.store = t; }},
     {"--scene", "N|NAME", "the first scene, by number (0 is the loader) or name", kPlay, nullptr,
@@ -60,8 +55,8 @@ const Option kMainOptions[] = {
        l.run.driver = t;
        l.run.player = t == "player";
      }},
-    {"--input", "FILE", "play an input script", kPlay, nullptr, nullptr, nullptr, AFile,
-     [](CommandLine& l, const std::string& t) { l.run.input = t; }},
+    {"--input", "FILE", "play an input script", kPlay, nullptr, nullptr, nullptr,
+     ExistingFileProblem, [](CommandLine& l, const std::string& t) { l.run.input = t; }},
     {"--fps", "N", "a fixed step of 1/N s, N from 1 to 1000 (default 60)", kPlay, nullptr, nullptr,
      nullptr, [](const std::string& t) { return WholeNumberProblem(t, 1, 1000); },
      [](CommandLine& l, const std::string& t) {

@@ -87,7 +87,9 @@ class Reader {
       if (!*o->value) return name + ": takes no value, not " + Quoted(arg.substr(equals + 1));
       text = arg.substr(equals + 1);
     } else if (takesValue) {
-      if (i + 1 == args_.size()) return name + ": needs a value, " + o->value;
+      // The next flag is not a value: "--store --quiet" lacks the store's file.
+      if (i + 1 == args_.size() || args_[i + 1] == "--" || LooksLikeFlag(args_[i + 1]))
+        return name + ": needs a value, " + o->value;
       text = args_[++i];
     }
     if (o->check) {

@@ -113,15 +113,10 @@ glm::vec2 GroundAxis(const Object& group) {
   return len > 1e-3f ? flat / len : glm::vec2(1.0f, 0.0f);
 }
 
-struct SortScratch {
-  std::vector<std::pair<float, uint32_t>> keys;
-  DrawList::Group sorted;
-};
-
 // Orders a group by depth key. The keys are sorted with their places rather than the instances
 // themselves, which are large: the same comparisons, so the same order, and a fraction of the
 // copying.
-void SortByDepthKey(DrawList::Group& group, SortScratch& scratch) {
+void SortByDepthKey(DrawList::Group& group, DrawList::SortScratch& scratch) {
   scratch.keys.clear();
   for (size_t i = 0; i < group.size(); ++i) {
     scratch.keys.emplace_back(group[i].depthKey, static_cast<uint32_t>(i));
@@ -166,7 +161,6 @@ int DrawList::groupCount() const {
 
 void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 eye) {
   const auto planes = FrustumPlanes(viewProjection);
-  SortScratch scratch;
   for (size_t m = 0; m < list.meshes.size(); ++m) {
     const auto mesh = static_cast<PrimitiveMesh>(m);
     const bool round = mesh != PrimitiveMesh::Box && mesh != PrimitiveMesh::Plane;
@@ -190,7 +184,7 @@ void PrepareForView(DrawList& list, const glm::mat4& viewProjection, glm::vec3 e
         (detail == MeshDetail::Tiny ? tiny : coarse).push_back(i);
         return true;
       });
-      for (DrawList::Group* g : {&fine, &coarse, &tiny}) SortByDepthKey(*g, scratch);
+      for (DrawList::Group* g : {&fine, &coarse, &tiny}) SortByDepthKey(*g, list.sortScratch);
     }
   }
 }

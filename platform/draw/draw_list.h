@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -40,6 +41,12 @@ struct DrawList {
   // [mesh][detail][winding: 0 as modelled, 1 mirrored]
   std::array<std::array<std::array<Group, 2>, kMeshDetailCount>, kPrimitiveMeshCount> meshes;
   std::vector<ShadowBlob> shadows;
+  // Room for ordering a group by depth, kept between frames so that the ordering allocates
+  // nothing once the groups have reached their size.
+  struct SortScratch {
+    std::vector<std::pair<float, uint32_t>> keys;
+    Group sorted;
+  } sortScratch;
 
   Group& group(PrimitiveMesh mesh, MeshDetail detail, bool mirrored) {
     return meshes[static_cast<size_t>(mesh)][static_cast<size_t>(detail)][mirrored ? 1 : 0];

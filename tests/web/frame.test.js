@@ -16,10 +16,10 @@ const buffer = (page) =>
 // Each size the window takes in turn, and the drawing buffer its 9:16 canvas must get: the
 // device's pixels, at most 1080 high.
 const sizes = [
-  { viewport: { width: 360, height: 640 }, dpr: 1, expect: { width: 360, height: 640 } },
-  { viewport: { width: 450, height: 800 }, dpr: 1, expect: { width: 450, height: 800 } },
-  { viewport: { width: 900, height: 1600 }, dpr: 1, expect: { width: 608, height: 1080 } },
-  { viewport: { width: 360, height: 640 }, dpr: 1, expect: { width: 360, height: 640 } },
+  { viewport: { width: 360, height: 640 }, expect: { width: 360, height: 640 } },
+  { viewport: { width: 450, height: 800 }, expect: { width: 450, height: 800 } },
+  { viewport: { width: 900, height: 1600 }, expect: { width: 608, height: 1080 } },
+  { viewport: { width: 360, height: 640 }, expect: { width: 360, height: 640 } },
 ];
 
 test('the drawing buffer follows the canvas within a few frames of each resize', async () => {

@@ -54,8 +54,7 @@ function sizes() {
 // A page of `context` opened on the site under the chosen link and CPU, the cache disabled.
 async function openPage(context, address) {
   const page = await context.newPage();
-  const faults = [];
-  page.on('pageerror', (e) => faults.push(`uncaught: ${e.message}`));
+  const { faults } = site.watchFaults(page);
   const protocol = await context.newCDPSession(page);
   await protocol.send('Network.enable');
   await protocol.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -73,7 +72,7 @@ async function openPage(context, address) {
 async function run(browser, address) {
   let context;
   if (second) {
-    context = await site.launchProfile();
+    context = await site.launchProfile({ deviceScaleFactor: dpr });
     const first = await context.newPage();
     await first.goto(address, { timeout: site.loadTimeoutMs });
     await site.waitRunning(first);

@@ -45,13 +45,15 @@ function launch() {
 }
 
 // A browser profile of its own in a fresh folder, as a phone's browser keeps one (a private
-// context cannot install the game); its context is a phone's. Closing it removes the folder.
-async function launchProfile() {
+// context cannot install the game); its context is a phone's, with `options` over it. Closing it
+// removes the folder.
+async function launchProfile(options = {}) {
   const folder = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'courier-profile-'));
   const context = await chromium.launchPersistentContext(folder, {
     executablePath: browserPath,
     args: browserArgs,
     ...phone,
+    ...options,
   });
   const close = context.close.bind(context);
   context.close = async () => {
@@ -162,6 +164,7 @@ module.exports = {
   launchProfile,
   forTests,
   open,
+  watchFaults,
   waitRunning,
   query,
   dump,

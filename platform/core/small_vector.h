@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -13,6 +14,10 @@ namespace platform {
 // was made (no copy, no move).
 template <class T, size_t N>
 class SmallVector {
+  static_assert(std::is_nothrow_move_constructible_v<T>,
+                "growing moves each entry and destroys the old one at once: a throwing move would "
+                "leave both halves");
+
  public:
   SmallVector() = default;
   SmallVector(const SmallVector&) = delete;

@@ -27,9 +27,7 @@ Object& FileTemplate::Build(World& world, Problems& problems, std::vector<Object
   if (plan_ && library_.replay()) {
     std::vector<Ref<Component>> components;
     PlanRun run{world, made, components, made.size(), 0};
-    plan_->Reserve(run);
-    plan_->Run(run);
-    return *made[run.firstObject];
+    return Build(run, problems);
   }
   building_ = true;
   const size_t known = problems.size();

@@ -8,14 +8,10 @@
 
 #include "platform/core/node_watch.h"
 #include "platform/core/object.h"
-#include "platform/core/prefetch.h"
 
 namespace platform {
 namespace {
 uint64_t nextStamp = 1;
-// What MarkDirty touches of a node: its first fields, from the stamp to the dirty flag.
-constexpr size_t kHotBytes =
-    sizeof(uint64_t) + sizeof(NodeWatch*) + sizeof(PooledVector<Node*>) + sizeof(uint32_t) + 1;
 }  // namespace
 
 glm::quat QuatFromEulerDegrees(glm::vec3 d) {
@@ -44,39 +40,62 @@ void LeaveParent(PooledVector<Node*>& siblings, const Node* node) {
 
 Node::~Node() {
   if (watch_) watch_->Forget(*this);
-  if (parent_) LeaveParent(parent_->children_, this);
-  for (Node* c : children_) c->parent_ = nullptr;
+  if (parent_) {
+    CountWatchedAbove(-static_cast<int64_t>(watchedBelow_));
+    LeaveParent(parent_->children_, this);
+  }
+  // Their world values leave this node's behind.
+  for (Node* c : children_) {
+    c->parent_ = nullptr;
+    c->MarkDirty();
+  }
 }
 
 void Node::MarkDirty() {
-  changeStamp_ = ++nextStamp;
+  stamp_ = ++nextStamp;
+  if (watch_ || watchedBelow_ > 0) QueueWatched();
+}
+
+void Node::QueueWatched() {
   if (watch_ && queued_ == NodeWatch::kNotQueued) watch_->Queue(*this);
-  if (dirty_) return;  // a dirty node's subtree is dirty already
-  dirty_ = true;
-  // Asked for together, the children are read at once instead of one after the other.
-  PrefetchChildren();
-  for (Node* c : children_) c->MarkDirty();
+  if (watchedBelow_ == 0) return;
+  for (Node* c : children_) {
+    if (c->watch_ || c->watchedBelow_ > 0) c->QueueWatched();
+  }
 }
 
-void Node::PrefetchChildren() const {
-  for (const Node* c : children_) PrefetchForWrite(c, kHotBytes);
+void Node::CountWatchedAbove(int64_t delta) {
+  for (Node* p = parent_; p && delta != 0; p = p->parent_) {
+    p->watchedBelow_ = static_cast<uint32_t>(p->watchedBelow_ + delta);
+  }
 }
 
-void Node::Recompute() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+uint64_t Node::changeStamp() const {
+  uint64_t stamp = stamp_;
+  for (const Node* p = parent_; p; p = p->parent_) stamp = std::max(stamp, p->stamp_);
+  return stamp;
+}
+
+// Every new stamp is larger than all before it, so the largest on the way to the root moves
+// with each change there.
+uint64_t Node::Refresh() const {
+  const uint64_t stamp = parent_ ? std::max(stamp_, parent_->Refresh()) : stamp_;
+  if (stamp == worldStamp_) return stamp;
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   if (parent_) {
-    world_ = parent_->worldMatrix() * local;
-    worldRotation_ = parent_->rotation() * localRotation_;
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
   }
-  dirty_ = false;
+  worldStamp_ = stamp;
+  return stamp;
 }
 
 const glm::mat4& Node::worldMatrix() const {
-  if (dirty_) Recompute();
+  Refresh();
   return world_;
 }
 
@@ -85,7 +104,7 @@ glm::vec3 Node::position() const {
 }
 
 glm::quat Node::rotation() const {
-  if (dirty_) Recompute();
+  Refresh();
   return worldRotation_;
 }
 
@@ -119,6 +138,18 @@ void Node::SetRotation(glm::quat world) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
+void Node::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+  if (parent_) {
+    const glm::mat4& parentWorld = parent_->worldMatrix();
+    localPosition_ = glm::vec3(glm::inverse(parentWorld) * glm::vec4(position, 1.0f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->worldRotation_) * rotation);
+  } else {
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+  }
+  MarkDirty();
+}
+
 void Node::SetEulerAngles(glm::vec3 degrees) {
   SetRotation(QuatFromEulerDegrees(degrees));
 }
@@ -149,9 +180,17 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     worldRot = rotation();
     worldScale = lossyScale();
   }
-  if (parent_) LeaveParent(parent_->children_, this);
+  // The watched nodes of this subtree are counted by its ancestors.
+  const auto carried = static_cast<int64_t>(watchedBelow_) + (watch_ ? 1 : 0);
+  if (parent_) {
+    CountWatchedAbove(-carried);
+    LeaveParent(parent_->children_, this);
+  }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    CountWatchedAbove(carried);
+  }
   if (keepWorld) {
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = worldScale / parentScale;

@@ -36,6 +36,8 @@ class Node {
   [[nodiscard]] const glm::mat4& worldMatrix() const;
   void SetPosition(glm::vec3 world);
   void SetRotation(glm::quat world);
+  // Both at once, as SetPosition then SetRotation would set them, for one change instead of two.
+  void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
   void SetEulerAngles(glm::vec3 degrees);  // world rotation from Euler angles in degrees
   void SetLocalEulerAngles(glm::vec3 degrees);
   // Moves by `delta` measured along the node's own axes.
@@ -49,27 +51,30 @@ class Node {
   // position, rotation and scale stay as they were; otherwise the local values are kept.
   void SetParent(Node* parent, bool keepWorld = true);
   [[nodiscard]] bool IsDescendantOf(const Node& other) const;
-  // Asks for what a change of this node will touch of its children (see Prefetch): a pass
-  // that is about to move many nodes calls it a little before each move.
-  void PrefetchChildren() const;
 
-  // Changes whenever this node's world transform may have changed; lets systems skip nodes
-  // that did not move. A NodeWatch is told of each change.
-  [[nodiscard]] uint64_t changeStamp() const { return changeStamp_; }
+  // Changes whenever this node's world transform may have changed (a change of its own values,
+  // of its parent, or of any ancestor's): lets systems skip nodes that did not move. The largest
+  // of the stamps on the way to the root, so that a move leaves the children untouched. A
+  // NodeWatch is told of each change of a node it watches, an ancestor's too.
+  [[nodiscard]] uint64_t changeStamp() const;
 
  private:
   friend class NodeWatch;
   void MarkDirty();
-  void Recompute() const;
+  void QueueWatched();
+  // Brings the world values up to date, the ancestors' first; the change stamp.
+  uint64_t Refresh() const;
+  // Adds `delta` to the count of watched descendants of each ancestor.
+  void CountWatchedAbove(int64_t delta);
 
-  // First and together, what a change of an ancestor reads and writes (MarkDirty): a moving
-  // parent of many children then touches one or two cache lines of each.
-  uint64_t changeStamp_ = 1;
-  NodeWatch* watch_ = nullptr;
-  PooledVector<Node*> children_;
-  uint32_t queued_ = UINT32_MAX;  // in the watch's list of changed nodes
-  mutable bool dirty_ = true;
+  // First and together, what a move and a read of the world values look at.
+  uint64_t stamp_ = 1;               // moves with each change of the own values or the parent
+  mutable uint64_t worldStamp_ = 0;  // the change stamp the world values were computed at
   Node* parent_ = nullptr;
+  NodeWatch* watch_ = nullptr;
+  uint32_t queued_ = UINT32_MAX;  // in the watch's list of changed nodes
+  uint32_t watchedBelow_ = 0;     // watched nodes among the descendants
+  PooledVector<Node*> children_;
   Object* owner_;
   uint32_t watchers_ = 0;
   uint32_t watchKey_ = 0;  // the watch owner's

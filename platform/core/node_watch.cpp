@@ -12,6 +12,7 @@ NodeWatch::~NodeWatch() {
 
 void NodeWatch::Add(Node& node) {
   assert((!node.watch_ || node.watch_ == this) && "a node is watched by one watch at most");
+  if (!node.watch_) node.CountWatchedAbove(1);
   node.watch_ = this;
   ++node.watchers_;
   ++watched_;
@@ -23,6 +24,7 @@ void NodeWatch::Remove(Node& node) {
   if (--node.watchers_ > 0) return;
   Drop(node);
   node.watch_ = nullptr;
+  node.CountWatchedAbove(-1);
 }
 
 const std::vector<Node*>& NodeWatch::TakeChanged() {
@@ -59,6 +61,7 @@ void NodeWatch::Forget(Node& node) {
   watched_ -= node.watchers_;
   node.watchers_ = 0;
   node.watch_ = nullptr;
+  node.CountWatchedAbove(-1);
 }
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/node.h"
-#include "platform/core/prefetch.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -50,7 +49,6 @@ void PathFollower::OnUpdate() {
   if (!running_ || length() <= 0.0f) return;
   const float delta = speed * world().deltaTime();
   if (delta == 0.0f) return;
-  node().PrefetchChildren();  // while the route is read: placing the node marks them
   travel_ = AdvanceTravel(endMode, length(), CurrentTravel(), delta);
   Place();
 }
@@ -58,9 +56,6 @@ void PathFollower::OnUpdate() {
 void PathFollower::PrefetchUpdate() const {
   if (!running_ || !routeBuilt_) return;
   route_.Prefetch(DistanceOfTravel(endMode, route_.length(), travel_));
-  // Placing the node marks its children.
-  const auto& children = node().children();
-  PrefetchForRead(children.data(), children.size() * sizeof(children[0]));
 }
 
 void PathFollower::Validate(std::vector<std::string>& problems) const {
@@ -102,15 +97,19 @@ float PathFollower::CurrentTravel() const {
 
 void PathFollower::Place() {
   const float d = DistanceOfTravel(endMode, length(), travel_);
-  node().SetPosition(PointAt(d));
   if (orient) {
-    glm::vec3 heading = DirectionAt(d);
+    const Route::Pose at = route().PoseAt(d);
+    glm::vec3 heading = at.direction;
     if (IsTravelReversed(endMode, length(), travel_) != (speed < 0.0f)) heading = -heading;
     // A vertical stretch has no heading; the last yaw stays.
     if (heading.x * heading.x + heading.z * heading.z > 1e-8f) {
       const float yaw = std::atan2(heading.x, heading.z);
-      node().SetRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+      node().SetPositionAndRotation(at.point, glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+    } else {
+      node().SetPosition(at.point);
     }
+  } else {
+    node().SetPosition(PointAt(d));
   }
   placed_ = true;
   placedAt_ = node().position();

@@ -135,7 +135,16 @@ glm::vec3 Route::PointAt(float distance) const {
 
 glm::vec3 Route::DirectionAt(float distance) const {
   if (table_.size() < 2) return {0.0f, 0.0f, 1.0f};
+  return DirectionOf(Locate(distance));
+}
+
+Route::Pose Route::PoseAt(float distance) const {
+  if (table_.size() < 2) return {PointAt(distance), DirectionAt(distance)};
   const Located at = Locate(distance);
+  return {Evaluate(at.segment, at.u), DirectionOf(at)};
+}
+
+glm::vec3 Route::DirectionOf(Located at) const {
   constexpr float h = 1e-3f;
   glm::vec3 d = Evaluate(at.segment, std::min(1.0f, at.u + h)) -
                 Evaluate(at.segment, std::max(0.0f, at.u - h));

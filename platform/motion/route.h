@@ -26,6 +26,12 @@ class Route {
   [[nodiscard]] glm::vec3 PointAt(float distance) const;
   // The unit direction of travel; +Z on a route of length 0.
   [[nodiscard]] glm::vec3 DirectionAt(float distance) const;
+  // PointAt and DirectionAt of one distance, found once.
+  struct Pose {
+    glm::vec3 point;
+    glm::vec3 direction;
+  };
+  [[nodiscard]] Pose PoseAt(float distance) const;
   // The distance along the route of the route point nearest to `p`.
   [[nodiscard]] float NearestDistance(glm::vec3 p) const;
   // Asks for the memory PointAt and DirectionAt at `distance` will read (see Prefetch).
@@ -58,6 +64,7 @@ class Route {
   static constexpr size_t kChunk = 8;
   [[nodiscard]] Located Locate(float distance) const;
   [[nodiscard]] glm::vec3 Evaluate(uint32_t segment, float u) const;
+  [[nodiscard]] glm::vec3 DirectionOf(Located at) const;
   void BoundChunks();
   void Search(glm::vec3 p, size_t level, size_t box, Nearest& best) const;
   void SearchChunk(glm::vec3 p, size_t chunk, Nearest& best) const;

@@ -59,12 +59,95 @@ TEST_F(Nodes, EulerAnglesInDegreesRoundTrip) {
   ExpectNear(EulerDegreesFromQuat(QuatFromEulerDegrees({10, 20, 30})), {10, 20, 30});
 }
 
-TEST_F(Nodes, ChangeStampMovesWhenAnAncestorMoves) {
+// A move reaches a node's descendants through their stamps and world values, however often it
+// comes, whether anything read them between, and by whichever way it came; a move elsewhere
+// leaves them alone.
+TEST(NodeChanges, EveryChangeAboveANodeMovesItsStampAndWorldValues) {
+  struct Case {
+    const char* what;
+    void (*act)(Node& grand, Node& parent, Node& child, Node& other);
+    glm::vec3 expected;  // the child's world position after
+    bool stampMoves;
+  };
+  const Case cases[] = {
+      {"nothing", [](Node&, Node&, Node&, Node&) {}, {3, 2, 1}, false},
+      {"another node moves",
+       [](Node&, Node&, Node&, Node& o) {
+         o.SetPosition({9, 9, 9});
+       },
+       {3, 2, 1},
+       false},
+      {"its grandparent moves",
+       [](Node& g, Node&, Node&, Node&) {
+         g.SetPosition({2, 0, 0});
+       },
+       {5, 2, 1},
+       true},
+      {"its parent moves twice",
+       [](Node&, Node& p, Node&, Node&) {
+         p.SetLocalPosition({5, 0, 0});
+         p.SetLocalPosition({0, 0, 5});
+       },
+       {1, 2, 6},
+       true},
+      {"its parent moves, is read, then its grandparent turns",
+       [](Node& g, Node& p, Node&, Node&) {
+         p.SetLocalPosition({0, 0, 5});
+         (void)p.position();
+         g.SetEulerAngles({0, 90, 0});
+       },
+       {6, 2, -1},
+       true},
+      {"its parent is set in one call",
+       [](Node&, Node& p, Node&, Node&) {
+         p.SetPositionAndRotation({0, 0, 0}, QuatFromEulerDegrees({0, 180, 0}));
+       },
+       {-1, 2, -1},
+       true},
+      {"it moves under another",
+       [](Node&, Node&, Node& c, Node& o) { c.SetParent(&o, false); },
+       {11, 2, 1},
+       true},
+      {"its parent moves under another",
+       [](Node&, Node& p, Node&, Node& o) { p.SetParent(&o, false); },
+       {13, 2, 1},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    Node& grand = world.CreateObject("grand").node();
+    Node& parent = world.CreateObject("parent", &grand.object()).node();
+    Node& child = world.CreateObject("child", &parent.object()).node();
+    Node& other = world.CreateObject("other").node();
+    parent.SetLocalPosition({2, 0, 0});
+    child.SetLocalPosition({1, 2, 1});
+    other.SetLocalPosition({10, 0, 0});
+    ExpectNear(child.position(), {3, 2, 1});
+    const uint64_t before = child.changeStamp();
+    c.act(grand, parent, child, other);
+    EXPECT_EQ(child.changeStamp() != before, c.stampMoves);
+    ExpectNear(child.position(), c.expected);
+    ExpectNear(glm::vec3(child.worldMatrix()[3]), c.expected);
+  }
+}
+
+// One call sets exactly what the two calls would, under a moved, turned and scaled parent.
+TEST_F(Nodes, PositionAndRotationAtOnceEqualTheTwoCalls) {
+  Node& other = world.CreateObject("other").node();
+  parent.SetPosition({3, -1, 2});
+  parent.SetEulerAngles({10, 35, -5});
+  parent.SetLocalScale({2, 1, 0.5f});
   child.SetParent(&parent);
-  (void)child.position();
-  const uint64_t before = child.changeStamp();
-  parent.SetPosition({0, 1, 0});
-  EXPECT_NE(child.changeStamp(), before);
+  other.SetParent(&parent);
+  const glm::vec3 p{4, 5, -6};
+  const glm::quat r = QuatFromEulerDegrees({0, 70, 0});
+  child.SetPosition(p);
+  child.SetRotation(r);
+  other.SetPositionAndRotation(p, r);
+  EXPECT_EQ(other.localPosition(), child.localPosition());
+  EXPECT_EQ(other.localRotation(), child.localRotation());
+  EXPECT_EQ(other.worldMatrix(), child.worldMatrix());
 }
 
 TEST_F(Nodes, DeactivatingAParentHidesTheSubtree) {

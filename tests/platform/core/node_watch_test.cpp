@@ -43,6 +43,28 @@ TEST(NodeWatch, ReportsEachChangedNodeOnceAndNoneThatLeft) {
          world.Destroy(a);
        },
        {}},
+      {"its grandparent moved while its parent was still unread",
+       [](World&, Object&, Object& b, NodeWatch& w) {
+         b.node().parent()->SetLocalPosition({1, 0, 0});
+         (void)w.TakeChanged();
+         b.node().parent()->parent()->SetLocalPosition({0, 1, 0});
+       },
+       {"b"}},
+      {"moved under another, which then moved",
+       [](World& world, Object&, Object& b, NodeWatch& w) {
+         Object& other = *world.FindByPath("unwatched");
+         b.node().SetParent(&other.node());
+         (void)w.TakeChanged();
+         other.node().SetLocalPosition({0, 0, 1});
+       },
+       {"b"}},
+      {"let go and watched again, then its grandparent moved",
+       [](World&, Object&, Object& b, NodeWatch& w) {
+         w.Remove(b.node());
+         w.Add(b.node());
+         b.node().parent()->parent()->SetLocalPosition({1, 0, 0});
+       },
+       {"b"}},
       {"watched twice, let go once",
        [](World&, Object&, Object& b, NodeWatch& w) {
          w.Add(b.node());
@@ -56,7 +78,8 @@ TEST(NodeWatch, ReportsEachChangedNodeOnceAndNoneThatLeft) {
     NodeWatch watch;  // before the world: its nodes go first
     World world;
     Object& a = world.CreateObject("a");
-    Object& parent = world.CreateObject("parent");
+    Object& grandparent = world.CreateObject("grandparent");
+    Object& parent = world.CreateObject("parent", &grandparent);
     Object& b = world.CreateObject("b", &parent);
     Object& unwatched = world.CreateObject("unwatched");
     watch.Add(a.node());

@@ -118,6 +118,12 @@ TEST(DrawList, EveryChangeAfterAFrameShowsInTheNext) {
        [](Object& p, Object&, MeshRenderer&) {
          p.node().SetLocalEulerAngles({0, 90, 0});
        }},
+      {"its parent moves, is read, and moves again",
+       [](Object& p, Object&, MeshRenderer&) {
+         p.node().SetLocalPosition({5, 1, 0});
+         (void)p.node().worldMatrix();
+         p.node().SetLocalPosition({5, 2, 0});
+       }},
       {"its renderer's offset changes",
        [](Object&, Object&, MeshRenderer& r) {
          r.offset = {0, 0, 2};

@@ -120,6 +120,36 @@ TEST_F(PathFollowerTest, FacesAlongTheRouteAndStaysUprightOnASlope) {
   }
 }
 
+// A car's parts ride with it under a moved and turned parent, each frame and at the turn of a
+// ping-pong route, and each part's stamp tells the drawing that it moved.
+TEST_F(PathFollowerTest, PartsOfTheCarFollowItEveryFrame) {
+  Object& traffic = world.CreateObject("Traffic");
+  traffic.node().SetPosition({100, 0, 50});
+  traffic.node().SetEulerAngles({0, 30, 0});
+  PathFollower& f = MakeCar({{0, 0, 0}, {1, 0, 1}});
+  f.endMode = PathEnd::PingPong;
+  f.speed = 20.0f;
+  f.object().node().SetParent(&traffic.node());
+  const glm::vec3 offsets[] = {{0, 0.6f, 0}, {0.6f, 0.7f, 2.1f}};
+  std::vector<Node*> parts;
+  for (const glm::vec3& at : offsets) {
+    Node& part = world.CreateObject("Part", &f.object()).node();
+    part.SetLocalPosition(at);
+    parts.push_back(&part);
+  }
+  uint64_t stamp = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    Step(1);
+    const Node& car = f.node();
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const glm::vec3 expected = car.position() + car.rotation() * offsets[i];
+      EXPECT_LT(glm::distance(parts[i]->position(), expected), 1e-4f) << "frame " << frame;
+    }
+    EXPECT_NE(parts[1]->changeStamp(), stamp) << "frame " << frame;
+    stamp = parts[1]->changeStamp();
+  }
+}
+
 TEST_F(PathFollowerTest, ResumesFromTheNearestRoutePointAfterAnOutsideMove) {
   PathFollower& f = MakeCar({{0, 0, 0}, {20, 0, 0}});
   f.speed = 6.0f;

@@ -74,6 +74,21 @@ TEST(Route, ClosedRouteHasNoKinkWhereItStartsAndEnds) {
   EXPECT_GT(glm::dot(route.DirectionAt(0.0f), route.DirectionAt(route.length())), 0.999f);
 }
 
+// What a follower places its node with: the point and the direction, found together, are
+// exactly those asked for one by one, on every kind of route and beyond its ends.
+TEST(Route, PoseIsThePointAndTheDirection) {
+  const std::vector<glm::vec3> onePoint = {{1, 2, 3}};
+  const Route routes[] = {Route(kCorner, false), Route(kWinding, true), Route(onePoint, true),
+                          Route({}, false)};
+  for (const Route& route : routes) {
+    for (const float d : {-1.0f, 0.0f, 2.5f, 5.0f, 7.3f, route.length(), route.length() + 4}) {
+      const Route::Pose pose = route.PoseAt(d);
+      EXPECT_EQ(pose.point, route.PointAt(d)) << "at distance " << d;
+      EXPECT_EQ(pose.direction, route.DirectionAt(d)) << "at distance " << d;
+    }
+  }
+}
+
 TEST(Route, NearestDistanceProjectsOntoTheRoute) {
   const Route route(kCorner, false);
   EXPECT_NEAR(route.NearestDistance({5, 2, 7}), 8.0f, 1e-4f);  // beside the second segment

@@ -84,12 +84,20 @@ function(courier_find_library name target module)
 endfunction()
 
 # Builds tests/lsan.supp into every program linked after this call, so that a sanitized
-# program run by hand, under a test or as a fuzzer knows the system libraries' leaks.
+# program run by hand, under a test or as a fuzzer knows the system libraries' leaks, and with
+# it the sanitizer's defaults (ASAN_OPTIONS still overrides them):
+# intercept_tls_get_addr=0, because the runtimes of GCC 12 and clang 14 guess the layout of a
+# shared library's thread-local block from its address: one that malloc happens to place 16
+# bytes into a page is taken for the old glibc layout, and its bounds are read from the
+# allocator's header before it. The leak check's tracer then scans that garbage range and dies
+# at exit ("Tracer caught signal 11"), in whichever program the heap puts such a block there.
+# Since glibc 2.25 those blocks are ordinary heap blocks reached from the thread's own data, so
+# the leak check still scans them; the game's own thread-locals are static, scanned apart.
 function(courier_leak_suppressions)
   file(READ ${PROJECT_SOURCE_DIR}/tests/lsan.supp text)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/lsan.supp)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/lsan_suppressions.cpp
-       CONTENT "extern \"C\" const char* __lsan_default_suppressions() {\n  return R\"supp(${text})supp\";\n}\n")
+       CONTENT "extern \"C\" const char* __lsan_default_suppressions() {\n  return R\"supp(${text})supp\";\n}\nextern \"C\" const char* __asan_default_options() {\n  return \"intercept_tls_get_addr=0\";\n}\n")
   add_library(courier_lsan_suppressions OBJECT ${CMAKE_BINARY_DIR}/lsan_suppressions.cpp)
   link_libraries(courier_lsan_suppressions)
 endfunction()

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "app/clear_stops.h"
 #include "app/outcome.h"
 #include "game/control/game_manager.h"
 #include "game/flow/in_game_ui.h"
@@ -152,15 +153,17 @@ bool Autoplay::Analyse() {
   stopClear_.clear();
   if (!FindVehicle() || !FindCars()) return false;
   // Every place each car can be, and from that, every place the vehicle can stop.
-  std::vector<std::vector<Footprint>> routes;
-  std::vector<glm::vec2> mins, maxs;
+  CarPlaces places;
   for (Car& car : cars_) {
-    routes.push_back(PlacesOf(car));
-    mins.push_back(car.boundsMin);
-    maxs.push_back(car.boundsMax);
+    places.places.push_back(PlacesOf(car));
+    places.mins.push_back(car.boundsMin);
+    places.maxs.push_back(car.boundsMax);
   }
-  grid_.Build(mins, maxs);
-  MarkClearStops(routes);
+  grid_.Build(places.mins, places.maxs);
+  const auto samples = static_cast<size_t>(std::ceil(rig_->length() / sampleStep_)) + 1;
+  stopClear_ =
+      ClearStops(places, grid_, Reach(vehicleHalf_, vehicleOffset_), kStopMargin, samples,
+                 [this](size_t i) { return VehicleAt(static_cast<float>(i) * sampleStep_); });
   return true;
 }
 
@@ -236,28 +239,6 @@ std::vector<Autoplay::Footprint> Autoplay::PlacesOf(Car& car) const {
   car.boundsMin -= glm::vec2(grow);
   car.boundsMax += glm::vec2(grow);
   return places;
-}
-
-void Autoplay::MarkClearStops(const std::vector<std::vector<Footprint>>& routes) {
-  const float vehicleReach = Reach(vehicleHalf_, vehicleOffset_);
-  const int samples = static_cast<int>(std::ceil(rig_->length() / sampleStep_)) + 1;
-  stopClear_.assign(static_cast<size_t>(samples), 1);
-  for (int i = 0; i < samples; ++i) {
-    const Footprint v = VehicleAt(static_cast<float>(i) * sampleStep_);
-    for (size_t c = 0; c < cars_.size() && stopClear_[static_cast<size_t>(i)]; ++c) {
-      const Car& car = cars_[c];
-      if (glm::any(glm::lessThan(v.center + glm::vec2(vehicleReach), car.boundsMin)) ||
-          glm::any(glm::greaterThan(v.center - glm::vec2(vehicleReach), car.boundsMax))) {
-        continue;
-      }
-      for (const Footprint& p : routes[c]) {
-        if (Overlap(v, p, kStopMargin)) {
-          stopClear_[static_cast<size_t>(i)] = 0;
-          break;
-        }
-      }
-    }
-  }
 }
 
 Autoplay::Footprint Autoplay::VehicleAt(float distance) const {

@@ -57,7 +57,6 @@ class Autoplay final : public Driver {
   [[nodiscard]] bool FindCars();     // false when a car's route cannot be planned
   // Every place a car can be on its route; sets its bounds, grown by its reach.
   [[nodiscard]] std::vector<Footprint> PlacesOf(Car& car) const;
-  void MarkClearStops(const std::vector<std::vector<Footprint>>& routes);
   [[nodiscard]] Footprint VehicleAt(float distance) const;
   [[nodiscard]] Footprint CarAt(const Car& car, float seconds) const;
   [[nodiscard]] bool SafeStop(float distance) const;
@@ -75,7 +74,7 @@ class Autoplay final : public Driver {
   std::vector<Car> cars_;
   float sampleStep_ = 0.5f;         // metres between entries of stopClear_
   std::vector<uint8_t> stopClear_;  // per sample of the vehicle's route: a stop there is clear
-  BoxGrid grid_;  // the cars' bounds, so that a frame reads only the cars near the vehicle
+  BoxGrid grid_;  // the cars' bounds, so that each look reads only the cars near the vehicle
   // Scratch of FirstContact, kept to avoid allocating.
   mutable std::vector<const Car*> near_;
   mutable std::vector<size_t> nearIndices_;

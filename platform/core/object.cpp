@@ -39,7 +39,10 @@ void Object::RefreshActiveInHierarchy() {
   const bool changed = now != activeInHierarchy_;
   activeInHierarchy_ = now;
   if (changed) {
-    for (const auto& c : components_) c->OnActivationChanged();
+    for (const auto& c : components_) {
+      if (Behaviour* b = c->AsBehaviour()) world_->RefreshTurn(*b);
+      c->OnActivationChanged();
+    }
   }
   for (Node* c : node_.children()) c->object().RefreshActiveInHierarchy();
 }
@@ -86,7 +89,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_) object_->world().OnEnabledChanged();
+  if (object_) object_->world().OnEnabledChanged(*this);
   OnActivationChanged();
 }
 

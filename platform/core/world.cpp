@@ -151,7 +151,7 @@ void World::OnComponentAdded(Component& c) {
   Behaviour* b = c.AsBehaviour();
   if (!b) return;
   b->slot_ = behaviours_.size();
-  behaviours_.push_back(b);
+  behaviours_.push_back({b, &b->object(), false});
   b->waiting_ = unstarted_.size();
   unstarted_.push_back(b);
   if (batchDepth_ > 0) {
@@ -165,7 +165,9 @@ void World::OnComponentAdded(Component& c) {
 void World::OnComponentRemoved(Component& c) {
   Behaviour* b = c.AsBehaviour();
   if (!b) return;
-  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+  if (b->slot_ < behaviours_.size() && behaviours_[b->slot_].behaviour == b) {
+    behaviours_[b->slot_] = {nullptr, nullptr, false};
+  }
   // A null, compacted after the next first-frame pass: removing a scene's behaviours one by
   // one then takes linear time.
   if (b->waiting_ < unstarted_.size() && unstarted_[b->waiting_] == b) {
@@ -182,6 +184,17 @@ void World::OnComponentRemoved(Component& c) {
 void World::OnActivationChanged() {
   ++activationChanges_;
   scheduler_.CancelSequencesOfInactiveOwners();
+}
+
+void World::OnEnabledChanged(Component& c) {
+  ++activationChanges_;
+  if (Behaviour* b = c.AsBehaviour()) RefreshTurn(*b);
+}
+
+void World::RefreshTurn(Behaviour& b) {
+  if (b.slot_ < behaviours_.size() && behaviours_[b.slot_].behaviour == &b) {
+    behaviours_[b.slot_].runs = b.started_ && b.isActiveAndEnabled();
+  }
 }
 
 void World::RunCreated(Behaviour& b) {
@@ -260,6 +273,7 @@ void World::RunFirstFrames() {
     if (!b || !b->isActiveAndEnabled()) continue;
     unstarted_[i] = nullptr;
     b->started_ = true;
+    RefreshTurn(*b);
     started = true;
     b->OnStart();
   }
@@ -278,29 +292,27 @@ void World::CompactUnstarted() {
 
 void World::RunUpdates() {
   const size_t count = behaviours_.size();  // behaviours made during this pass wait a frame
-  // Behaviours lie scattered over memory as large as the scene; each is asked for a few passes
-  // ahead of its turn, and its object one pass later, so that neither read waits.
+  // Behaviours lie scattered over memory as large as the scene; each that runs is asked for a
+  // few turns ahead, and its object a few turns later, so that neither read waits.
   constexpr size_t kAhead = 8;
   constexpr size_t kBehaviourBytes = 256;  // most behaviours' fields fit
+  const auto ahead = [&](size_t i) { return i < count && behaviours_[i].runs; };
   for (size_t i = 0; i < std::min(count, 2 * kAhead); ++i) {
-    PrefetchForRead(behaviours_[i], kBehaviourBytes);
+    if (ahead(i)) PrefetchForRead(behaviours_[i].behaviour, kBehaviourBytes);
   }
   for (size_t i = 0; i < count; ++i) {
-    if (i + 2 * kAhead < count) PrefetchForRead(behaviours_[i + 2 * kAhead], kBehaviourBytes);
-    if (i + kAhead < count) {
-      if (const Behaviour* next = behaviours_[i + kAhead]) {
-        PrefetchForRead(&next->object(), sizeof(Object));
-      }
+    if (ahead(i + 2 * kAhead)) {
+      PrefetchForRead(behaviours_[i + 2 * kAhead].behaviour, kBehaviourBytes);
     }
-    if (i + kAhead / 2 < count) {
-      if (const Behaviour* soon = behaviours_[i + kAhead / 2]) soon->PrefetchUpdate();
-    }
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+    if (ahead(i + kAhead)) PrefetchForRead(behaviours_[i + kAhead].object, sizeof(Object));
+    if (ahead(i + kAhead / 2)) behaviours_[i + kAhead / 2].behaviour->PrefetchUpdate();
+    // Read afresh each turn: an update may add behaviours, which moves the list.
+    if (!behaviours_[i].runs) continue;
+    Behaviour* b = behaviours_[i].behaviour;
     b->OnUpdate();
-    if (behaviours_[i] == b && b->idle_) {
+    if (behaviours_[i].behaviour == b && b->idle_) {
       // Out of the pass for good; it stays a behaviour of its object.
-      behaviours_[i] = nullptr;
+      behaviours_[i] = {nullptr, nullptr, false};
       b->slot_ = SIZE_MAX;
       needsCompact_ = true;
     }
@@ -320,8 +332,8 @@ void World::Compact() {
   needsCompact_ = false;
   std::erase(objects_, nullptr);
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
-  std::erase(behaviours_, nullptr);
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+  std::erase_if(behaviours_, [](const Turn& t) { return !t.behaviour; });
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i].behaviour->slot_ = i;
 }
 
 // ---- delayed calls ----

@@ -152,7 +152,9 @@ class World {
   void OnComponentRemoved(Component& c);
   void OnActivationChanged();
   // A component was enabled or disabled.
-  void OnEnabledChanged() { ++activationChanges_; }
+  void OnEnabledChanged(Component& c);
+  // Whether `b` is started, enabled and on an active object may have changed.
+  void RefreshTurn(Behaviour& b);
 
  private:
   void SwitchScene();
@@ -170,7 +172,14 @@ class World {
   void Unhook(uint64_t id);
 
   std::vector<std::unique_ptr<Object>> objects_;  // creation order; nulls compacted at frame end
-  std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted at frame end
+  // A behaviour's place in the frame's pass, with what the pass decides by, so that deciding
+  // reads this list alone and not every behaviour and its object.
+  struct Turn {
+    Behaviour* behaviour;  // null: removed, or out of the pass for good
+    Object* object;        // the behaviour's
+    bool runs;             // started, enabled and on an active object
+  };
+  std::vector<Turn> behaviours_;  // creation order; nulls are compacted at frame end
   // Not started yet, in creation order; the first `unstartedChecked_` were found inactive by
   // the last first-frame pass, and stay so while `activationChanges_` stays at
   // `checkedAtChanges_`, so a pass looks at the rest only.

@@ -157,6 +157,68 @@ TEST_F(FrameOrder, BehaviourWokenInAFirstFrameStartsBeforeTheUpdates) {
   EXPECT_EQ(calls, (std::vector<std::string>{"start sleeper", "update sleeper"}));
 }
 
+// What one behaviour's update does to a later one takes effect within the same pass, whether
+// it stops the later one or lets a started one run again.
+TEST_F(FrameOrder, ChangesDuringThePassDecideTheLaterTurns) {
+  class Hand : public Behaviour {
+   public:
+    std::function<void()> act;
+    void OnUpdate() override { act(); }
+  };
+  using Act = void (*)(Object & later, Object & parent, Object & inactive);
+  struct Case {
+    const char* what;
+    Act before;  // after the first frame
+    Act act;     // in the earlier behaviour's update of the next
+    bool laterUpdates;
+  };
+  const Act none = [](Object&, Object&, Object&) {};
+  const Case cases[] = {
+      {"nothing", none, none, true},
+      {"disabled", none, [](Object& l, Object&, Object&) { l.Get<Probe>()->SetEnabled(false); },
+       false},
+      {"its object deactivated", none, [](Object& l, Object&, Object&) { l.SetActive(false); },
+       false},
+      {"its parent deactivated", none, [](Object&, Object& p, Object&) { p.SetActive(false); },
+       false},
+      {"moved under an inactive object", none,
+       [](Object& l, Object&, Object& i) { l.node().SetParent(&i.node()); }, false},
+      {"its component destroyed", none,
+       [](Object& l, Object&, Object&) { l.DestroyComponent(*l.Get<Probe>()); }, false},
+      {"disabled and enabled again", none,
+       [](Object& l, Object&, Object&) {
+         l.Get<Probe>()->SetEnabled(false);
+         l.Get<Probe>()->SetEnabled(true);
+       },
+       true},
+      {"enabled after a frame disabled",
+       [](Object& l, Object&, Object&) { l.Get<Probe>()->SetEnabled(false); },
+       [](Object& l, Object&, Object&) { l.Get<Probe>()->SetEnabled(true); }, true},
+      {"its parent activated after a frame inactive",
+       [](Object&, Object& p, Object&) { p.SetActive(false); },
+       [](Object&, Object& p, Object&) { p.SetActive(true); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    Object& inactive = world.CreateObject("inactive");
+    inactive.SetActive(false);
+    Hand& hand = world.CreateObject("hand").Add<Hand>();
+    Object& parent = world.CreateObject("parent");
+    Object& later = world.CreateObject("later", &parent);
+    later.Add<Probe>();
+    hand.act = [] {};
+    world.Step(1.0 / 60);
+    c.before(later, parent, inactive);
+    world.Step(1.0 / 60);
+    hand.act = [&] { c.act(later, parent, inactive); };
+    calls.clear();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(calls, c.laterUpdates ? std::vector<std::string>{"update later"}
+                                    : std::vector<std::string>{});
+  }
+}
+
 TEST_F(FrameOrder, EndOfFrameDestructionKeepsTheObjectThroughTheFrame) {
   Object& a = world.CreateObject("a");
   a.Add<Probe>().destroySelfAtEndOfFrame = true;

@@ -4,6 +4,7 @@
 
 #include "platform/core/file_write.h"
 #include "platform/core/registry.h"
+#include "platform/motion/animator_culling.h"
 
 namespace courier {
 namespace {
@@ -27,6 +28,7 @@ void DumpObject(const platform::Object& o, nlohmann::json& out) {
 }  // namespace
 
 std::string DumpState(platform::World& world, platform::Store& store) {
+  platform::BringPosesUpToDate(world);  // off-screen bones too, as if posed every frame
   nlohmann::json doc;
   doc["scene"] = {{"index", world.activeSceneIndex()}, {"name", world.activeSceneName()}};
   doc["timeScale"] = world.timeScale();

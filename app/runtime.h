@@ -10,9 +10,12 @@
 #include "platform/core/world.h"
 #include "platform/media/app_info.h"
 #include "platform/media/audio_device.h"
+#include "platform/media/camera.h"
+#include "platform/media/drawn_reach.h"
 #include "platform/media/input.h"
 #include "platform/media/recording_audio.h"
 #include "platform/media/recording_screen.h"
+#include "platform/motion/animator_culling.h"
 #include "platform/motion/tweens.h"
 #include "platform/physics/physics_system.h"
 #include "platform/scene/content.h"
@@ -73,6 +76,8 @@ class Runtime {
   std::unique_ptr<platform::Store> store_;
   platform::PhysicsSystem physics_{world_};
   platform::Tweens tweens_{world_};
+  // Before any renderer's: its look before drawing comes first at the draw stage.
+  platform::AnimatorCulling culling_{world_, platform::CameraReaches, platform::DrawnReach};
   platform::Input input_;
   platform::RecordingAudio audio_;
   platform::RecordingScreen screen_;

@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "platform/media/app_info.h"
 #include "platform/media/screen.h"
+#include "platform/motion/animator_culling.h"
 #include "platform/store/store.h"
 
 namespace game {
@@ -27,6 +28,8 @@ void TakeScreenShot::Capture(std::string_view namePart, int multiplier) {
   const std::string fileName = world().Get<platform::AppInfo>().productName +
                                std::string(namePart) + resolution + "-" +
                                std::to_string(store.GetInt("number", 0)) + ".png";
+  // Drawn now, in the middle of the frame: every waiting pose is written first.
+  platform::BringPosesUpToDate(world());
   screen.Capture(fileName, multiplier);
   store.SetInt("number", store.GetInt("number", 0) + 1);
 }

@@ -1,10 +1,22 @@
 #include "platform/media/camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/world.h"
 
 namespace platform {
+namespace {
+
+// Every attached camera of every World, in the order they came: a level has one or two among
+// tens of thousands of objects.
+std::vector<Camera*>& Attached() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+}  // namespace
 
 ClassDef Camera::Describe() {
   return platform::Describe<Camera>(
@@ -12,6 +24,14 @@ ClassDef Camera::Describe() {
       .Field("fieldOfView", &Camera::fieldOfView, "Vertical field of view in degrees.")
       .Field("near", &Camera::near, "Nearest distance drawn, in metres.")
       .Field("far", &Camera::far, "Farthest distance drawn, in metres.");
+}
+
+Camera::~Camera() {
+  std::erase(Attached(), this);
+}
+
+void Camera::OnAttached() {
+  Attached().push_back(this);
 }
 
 glm::mat4 Camera::ViewMatrix() const {
@@ -30,6 +50,13 @@ Camera* FindActiveCamera(const World& world) {
     if (Camera* c = o->Get<Camera>(); c && c->enabled()) return c;
   }
   return nullptr;
+}
+
+void CameraReaches(const World& world, std::vector<glm::vec4>& out) {
+  for (const Camera* c : Attached()) {
+    if (&c->world() != &world || !c->isActiveAndEnabled()) continue;
+    out.emplace_back(c->node().position(), c->far);
+  }
 }
 
 }  // namespace platform

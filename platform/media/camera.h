@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
@@ -14,6 +17,12 @@ class Camera final : public Component {
   float near = 0.1f;          // metres
   float far = 400.0f;         // metres
 
+  Camera() = default;
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
+  ~Camera() override;
+  void OnAttached() override;
+
   // World to view space (the node's scale is ignored).
   [[nodiscard]] glm::mat4 ViewMatrix() const;
   // View to clip space for a viewport of width / height `aspect`.
@@ -24,5 +33,9 @@ class Camera final : public Component {
 
 // The camera the renderer would use, or null.
 [[nodiscard]] Camera* FindActiveCamera(const World& world);
+
+// Appends, for every active, enabled camera of `world`, the sphere outside which it draws
+// nothing: its place and its far distance (centre, radius). Visits the cameras only.
+void CameraReaches(const World& world, std::vector<glm::vec4>& out);
 
 }  // namespace platform

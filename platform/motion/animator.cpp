@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 #include "platform/core/prefetch.h"
 #include "platform/core/world.h"
+#include "platform/motion/animator_culling.h"
 #include "platform/motion/keyframes.h"
 #include "platform/motion/node_path.h"
 
@@ -36,11 +38,22 @@ ClassDef Animator::Describe() {
              "one.")
       .Field("states", &Animator::states,
              "Each frame the last state whose \"when\" is true plays, else the first without "
-             "\"when\".");
+             "\"when\".")
+      .Field("alwaysAnimate", &Animator::alwaysAnimate,
+             "true: poses its nodes every frame, seen or not, for nodes that scripts read.");
+}
+
+Animator::~Animator() {
+  if (!culling_) return;
+  // Removed alone, it leaves the bones with the pose they would have had; with its object,
+  // they went first.
+  if (object().node().childCount() > 0) Flush();
+  culling_->Remove(*this);
 }
 
 void Animator::OnStart() {
   Bind();
+  JoinCulling();
 }
 
 void Animator::OnUpdate() {
@@ -50,7 +63,7 @@ void Animator::OnUpdate() {
   const float dt = world().deltaTime();
   blendTime_ += dt;
   if (current_ < 0 || static_cast<size_t>(current_) >= playing().size()) {
-    ApplyPose(0.0f);
+    Pose(0.0f);
     return;
   }
   const AnimState& state = playing()[static_cast<size_t>(current_)];
@@ -63,13 +76,18 @@ void Animator::OnUpdate() {
   }
   const float poseTime =
       state.loop ? static_cast<float>(time_) : std::min(static_cast<float>(time_), state.duration);
-  ApplyPose(poseTime);
+  Pose(poseTime);
   if (to > from) FireEvents(from, to);
 }
 
+void Animator::OnActivationChanged() {
+  Flush();  // a paused animator's bones keep the pose of its last frame
+}
+
 void Animator::PrefetchUpdate() const {
-  PrefetchForRead(bound_.data(), bound_.size() * sizeof(Bound));
-  PrefetchForRead(values_.data(), values_.size() * sizeof(Value));
+  if (culling_) anchor_.object.Prefetch();
+  // Off screen it reads no bones.
+  if (!culling_ || !stale_) PrefetchForRead(bound_.data(), bound_.size() * sizeof(Bound));
 }
 
 void Animator::Validate(std::vector<std::string>& problems) const {
@@ -77,6 +95,7 @@ void Animator::Validate(std::vector<std::string>& problems) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
+  reselect_ = true;
   for (Value& v : values_) {
     if (v.name == name) {
       v.value = value;
@@ -126,18 +145,90 @@ void Animator::Bind() {
   }
 }
 
-int Animator::SelectState() const {
+namespace {
+
+float Longest(glm::vec3 v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+}  // namespace
+
+const Animator::Bound* Animator::BoneAt(const Node& node) const {
+  for (const Bound& b : bound_) {
+    if (b.target.get() == &node.object()) return &b;
+  }
+  return nullptr;
+}
+
+float Animator::Hung(const Node& child, float below) const {
+  const Bound* bone = BoneAt(child);
+  return glm::length(child.localPosition()) + (bone ? bone->farthest : 0.0f) +
+         below * Longest(child.localScale());
+}
+
+std::optional<float> Animator::ReachBelow(const AnimatorCulling& culling, const Node& node) const {
+  std::optional<float> reach = culling.ReachOf(node.object());
+  for (const Node* c : node.children()) {
+    if (!reach) return reach;
+    const std::optional<float> below = ReachBelow(culling, *c);
+    if (!below) return std::nullopt;
+    *reach = std::max(*reach, Hung(*c, *below));
+  }
+  return reach;
+}
+
+void Animator::JoinCulling() {
+  AnimatorCulling* culling = world().Find<AnimatorCulling>();
+  if (!culling || alwaysAnimate || bound_.empty()) return;
+  for (size_t s = 0; s < trackTargets_.size(); ++s) {
+    for (size_t t = 0; t < trackTargets_[s].size(); ++t) {
+      if (trackTargets_[s][t] < 0) continue;
+      Bound& b = bound_[static_cast<size_t>(trackTargets_[s][t])];
+      for (const AnimKey& k : playing()[s].tracks[t].keys) {
+        b.farthest = std::max(b.farthest, glm::length(k.position));
+      }
+    }
+  }
+  std::vector<Anchor> anchors;
+  for (const Bound& b : bound_) {
+    const Node* top = &b.target->node();
+    while (top->parent() && top->parent() != &node() && BoneAt(*top->parent())) {
+      top = top->parent();
+    }
+    const std::optional<float> reach = ReachBelow(*culling, *top);
+    if (!reach || !top->parent()) return;  // a bone holds a reader: written every frame
+    const Node& at = *top->parent();
+    const float r = Hung(*top, *reach) * Longest(at.lossyScale());
+    auto same = std::find_if(anchors.begin(), anchors.end(),
+                             [&](const Anchor& a) { return a.object.get() == &at.object(); });
+    if (same == anchors.end()) {
+      anchors.push_back({&at.object(), r});
+    } else {
+      same->reach = std::max(same->reach, r);
+    }
+  }
+  anchor_ = anchors.front();
+  moreAnchors_.assign(anchors.begin() + 1, anchors.end());
+  culling_ = culling;
+  culling->Add(*this);
+}
+
+int Animator::SelectState() {
+  if (!reselect_) return selected_;
+  reselect_ = false;
   const std::vector<AnimState>& played = playing();
-  for (size_t i = played.size(); i-- > 0;) {
-    if (!played[i].when.empty() && GetBool(played[i].when)) return static_cast<int>(i);
+  selected_ = -1;
+  for (size_t i = played.size(); i-- > 0 && selected_ < 0;) {
+    if (!played[i].when.empty() && GetBool(played[i].when)) selected_ = static_cast<int>(i);
   }
-  for (size_t i = 0; i < played.size(); ++i) {
-    if (played[i].when.empty()) return static_cast<int>(i);
+  for (size_t i = 0; i < played.size() && selected_ < 0; ++i) {
+    if (played[i].when.empty()) selected_ = static_cast<int>(i);
   }
-  return -1;
+  return selected_;
 }
 
 void Animator::Enter(int state, bool blend) {
+  Flush();  // the blend starts from the pose of the last frame
   current_ = state;
   time_ = 0.0;
   blendTime_ = 0.0f;
@@ -156,26 +247,40 @@ void Animator::Enter(int state, bool blend) {
   }
 }
 
-void Animator::ApplyPose(float stateTime) {
+void Animator::Pose(float stateTime) {
   const float w = blending_ ? Smooth(std::min(1.0f, blendTime_ / kBlendSeconds)) : 1.0f;
+  staleBlend_ = staleBlend_ || blending_;
+  staleTime_ = stateTime;
+  staleWeight_ = w;
+  stale_ = true;
+  if (w >= 1.0f) blending_ = false;
+  if (!culling_ || InView()) Flush();
+}
+
+void Animator::Flush() {
+  if (!stale_) return;
+  stale_ = false;
+  const bool blend = staleBlend_;
+  staleBlend_ = false;
+  const float w = staleWeight_;
   const std::vector<AnimTrack>* tracks =
       current_ >= 0 && static_cast<size_t>(current_) < playing().size()
           ? &playing()[static_cast<size_t>(current_)].tracks
           : nullptr;
   // The nodes lie apart in memory: asked for together, they are read at once.
   for (const Bound& b : bound_) {
-    if (blending_ || (tracks && b.track >= 0)) b.target.Prefetch();
+    if (blend || (tracks && b.track >= 0)) b.target.Prefetch();
   }
   for (Bound& b : bound_) {
     Object* o = b.target.get();
     const bool animated = tracks && b.track >= 0 && static_cast<size_t>(b.track) < tracks->size();
-    if (!o || (!animated && !blending_)) continue;
+    if (!o || (!animated && !blend)) continue;
     glm::vec3 position = b.restPosition;
     glm::quat rotation = b.restRotation;
     if (animated) {
-      const KeyPose k = SampleKeys((*tracks)[static_cast<size_t>(b.track)].keys, stateTime);
+      const KeyPose k = SampleKeys((*tracks)[static_cast<size_t>(b.track)].keys, staleTime_);
       position += k.position;
-      rotation = b.restRotation * QuatFromEulerDegrees(k.rotation);
+      rotation = b.restRotation * EulerQuat(k.rotation);
     }
     if (w < 1.0f) {
       position = b.fromPosition + (position - b.fromPosition) * w;
@@ -184,7 +289,20 @@ void Animator::ApplyPose(float stateTime) {
     o->node().SetLocalPosition(position);
     o->node().SetLocalRotation(rotation);
   }
-  if (w >= 1.0f) blending_ = false;
+}
+
+bool Animator::InView() {
+  const auto seen = [this](Anchor& a) {
+    const Object* o = a.object.get();
+    if (!o) return false;  // its bones went with it
+    const Node& n = o->node();
+    if (n.changeStamp() != a.stamp) {
+      a.at = n.position();
+      a.stamp = n.changeStamp();
+    }
+    return culling_->Sees(a.at, a.reach);
+  };
+  return seen(anchor_) || std::any_of(moreAnchors_.begin(), moreAnchors_.end(), seen);
 }
 
 void Animator::FireEvents(double from, double to) {
@@ -203,6 +321,7 @@ void Animator::FireEvents(double from, double to) {
       const double at = round * period + events[e].t;
       if (at < from || at >= to) continue;
       const std::string op = events[e].op;  // the call may change the list
+      Flush();                              // the operation may read the bones
       world().CallOperation(object(), op, {});
     }
   }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,9 @@
 #include "platform/motion/shared_states.h"
 
 namespace platform {
+
+class AnimatorCulling;
+class Node;
 
 // Plays keyframed states on the descendants of its object, chosen by boolean parameters: a
 // rider drives, throws and cheers, a receiver jumps for joy. Scene type "Animator".
@@ -27,17 +32,29 @@ namespace platform {
 // frame in which the state's time reaches their `t`, after that frame's pose is set; a looping
 // state fires them again every round. An event may destroy the animator or change parameters;
 // a parameter change takes effect on the next frame.
+//
+// With an AnimatorCulling service in the World, an animator whose bones hold only drawn things
+// writes them only while a camera may see them (see there); events, states and the clock go on
+// unseen, and the pose written on coming into view, or before an event calls its operation, is
+// the one every frame's writing would have left. `alwaysAnimate` writes them every frame.
 class Animator final : public Behaviour {
  public:
   static ClassDef Describe();
   static constexpr float kBlendSeconds = 0.15f;
 
+  Animator() = default;
+  Animator(const Animator&) = delete;
+  Animator& operator=(const Animator&) = delete;
+  ~Animator() override;
+
   // ---- fields ----
   std::vector<std::string> parameters;  // the declared boolean parameters, all false at start
   std::vector<AnimState> states;
+  bool alwaysAnimate = false;  // writes the bones every frame, seen or not
 
   void OnStart() override;
   void OnUpdate() override;
+  void OnActivationChanged() override;
   void PrefetchUpdate() const override;
   // The content checks of CheckAnimator, reported by the scene loader.
   void Validate(std::vector<std::string>& problems) const override;
@@ -50,6 +67,8 @@ class Animator final : public Behaviour {
   [[nodiscard]] bool HasParameter(std::string_view name) const;
   // The name of the active state; empty when none is active or before the first frame.
   [[nodiscard]] const std::string& currentState() const;
+  // Whether its bones wait for a viewer: written only when seen or read.
+  [[nodiscard]] bool culled() const { return culling_ != nullptr; }
 
  private:
   struct Value {
@@ -63,25 +82,64 @@ class Animator final : public Behaviour {
     glm::quat restRotation;
     glm::vec3 fromPosition{0.0f};
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    int track = -1;  // index of its track in the active state, or -1
+    int track = -1;         // index of its track in the active state, or -1
+    float farthest = 0.0f;  // metres of its parent's space the keys move it, at most
   };
+  // The nearest node above some bones that no state moves, and how far from it those bones
+  // and what hangs from them can reach, whatever the states do.
+  struct Anchor {
+    Ref<Object> object;
+    float reach = 0.0f;
+    uint64_t stamp = 0;  // the node's change stamp when `at` was read
+    glm::vec3 at{0.0f};
+  };
+  friend class AnimatorCulling;
   void Bind();
-  [[nodiscard]] int SelectState() const;
+  // Joins the World's culling when every bone holds only drawn things.
+  void JoinCulling();
+  [[nodiscard]] const Bound* BoneAt(const Node& node) const;
+  // How far what hangs from `node`, its own drawn parts too, can reach from it (in its own
+  // units), whatever the states do: rotations keep each child at its distance, keys move a
+  // bone by at most its `farthest`. None when something there may read the pose.
+  [[nodiscard]] std::optional<float> ReachBelow(const AnimatorCulling& culling,
+                                                const Node& node) const;
+  // The reach from `child`'s parent of the child and of what reaches `below` from it.
+  [[nodiscard]] float Hung(const Node& child, float below) const;
+  [[nodiscard]] int SelectState();
   void Enter(int state, bool blend);
-  void ApplyPose(float stateTime);
+  // This frame's pose: written now when seen, else kept to be written when seen or read.
+  void Pose(float stateTime);
+  // Writes the last frame's pose, if it is still waiting.
+  void Flush();
+  [[nodiscard]] bool InView();
   // Events of the active state with a time in [from, to); stops if one destroys the animator.
   void FireEvents(double from, double to);
   [[nodiscard]] const std::vector<AnimState>& playing() const { return *playing_; }
 
+  // First, within the bytes the frame's pass asks for ahead of each update: what a frame
+  // unseen reads.
   SharedStates playing_;  // `states` as read on the first frame, shared with equal animators
+  AnimatorCulling* culling_ = nullptr;
+  Anchor anchor_;
+  int current_ = -1;
+  int selected_ = -1;
+  bool reselect_ = true;  // a parameter changed since `selected_`
+  bool entered_ = false;
+  bool blending_ = false;
+  // The waiting pose: the last frame's state time and blend weight, and whether any frame since
+  // the last writing blended (so nodes no state moves are written too).
+  bool stale_ = false;
+  bool staleBlend_ = false;
+  float staleTime_ = 0.0f;
+  float staleWeight_ = 1.0f;
+  float blendTime_ = 0.0f;
+  double time_ = 0.0;  // seconds into the active state
+
   std::vector<Value> values_;
   std::vector<Bound> bound_;
   std::vector<std::vector<int>> trackTargets_;  // [state][track]: index into bound_, or -1
-  int current_ = -1;
-  bool entered_ = false;
-  bool blending_ = false;
-  double time_ = 0.0;  // seconds into the active state
-  float blendTime_ = 0.0f;
+  std::vector<Anchor> moreAnchors_;             // of bones under other nodes, rarely any
+  size_t cullSlot_ = 0;                         // in the culling's list
 };
 
 // Content faults of an animator whose object tree is built, each as "field path: what", e.g.

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/motion/anim_state.h"
@@ -17,5 +18,9 @@ struct KeyPose {
 // key before it and at the last key after it; no keys give the rest pose. Keys are in time
 // order. Euler angles interpolate per axis, so a key of 360 degrees spins a full turn.
 [[nodiscard]] KeyPose SampleKeys(const std::vector<AnimKey>& keys, float t);
+
+// QuatFromEulerDegrees to the bit, without the sine and cosine of the angles that are +0: most
+// keys turn a node about one axis.
+[[nodiscard]] glm::quat EulerQuat(glm::vec3 degrees);
 
 }  // namespace platform

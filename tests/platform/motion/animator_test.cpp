@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/node.h"
 #include "platform/core/world.h"
+#include "platform/motion/keyframes.h"
 
 namespace platform {
 namespace {
@@ -163,6 +166,19 @@ TEST_F(AnimatorTest, EventThatDestroysTheObjectEndsTheFrameSafely) {
   EXPECT_FALSE(alive);
   EXPECT_EQ(world.FindByPath("Rider"), nullptr);
   Step(2);
+}
+
+// Keys turned into rotations spare the zero angles, and must turn exactly as nodes do.
+TEST(EulerQuat, IsQuatFromEulerDegreesToTheBit) {
+  const float angles[] = {0.0f, -0.0f, 1e-30f, -35.0f, 90.0f, -165.0f, 180.0f, 359.9f, 720.0f};
+  for (const float x : angles) {
+    for (const float y : angles) {
+      for (const float z : angles) {
+        const glm::quat a = EulerQuat({x, y, z}), b = QuatFromEulerDegrees({x, y, z});
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << x << " " << y << " " << z;
+      }
+    }
+  }
 }
 
 // Animators with equal states play one shared copy, each with its own parameters and clock.

@@ -10,6 +10,8 @@
 
 #include "platform/core/block_pool.h"
 #include "platform/core/prefetch.h"
+#include "platform/physics/broadphase.h"
+#include "platform/physics/pair_filter.h"
 #include "platform/physics/pair_index.h"
 #include "platform/physics/physics_system.h"
 
@@ -48,31 +50,15 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s) {
   return box;
 }
 
-// Pairs worth a narrow-phase test: at least one side moves, and either a trigger (contact
-// notices) or a dynamic body (collision response) is involved. Bullet's own group filter
-// would treat kinematic volumes as static and skip their pairs with static triggers.
-// A proxy's group holds the BodyFlag bits and, above them, its layer bit; its mask holds the
-// layers it reads. A pair with a trigger only gives notices, so it is worth testing only when
-// one side reads the other.
-constexpr int kLayerShift = 8;
-
-int Group(uint32_t flags, uint32_t layer) {
-  return static_cast<int>(flags | (layer << kLayerShift));
-}
-
-bool EitherReads(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
-  const auto layer0 = static_cast<uint32_t>(p0->m_collisionFilterGroup) >> kLayerShift;
-  const auto layer1 = static_cast<uint32_t>(p1->m_collisionFilterGroup) >> kLayerShift;
-  return (layer0 & static_cast<uint32_t>(p1->m_collisionFilterMask)) ||
-         (layer1 & static_cast<uint32_t>(p0->m_collisionFilterMask));
-}
-
+// Bullet's own group filter would treat kinematic volumes as static and skip their pairs with
+// static triggers; this one follows the rule of pair_filter.h.
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const int both = p0->m_collisionFilterGroup | p1->m_collisionFilterGroup;
-    if (!(both & (kMoves | kDynamic)) || !(both & (kTrigger | kDynamic))) return false;
-    if ((both & kTrigger) && !EitherReads(p0, p1)) return false;
+    if (!GroupsPair(p0->m_collisionFilterGroup, p0->m_collisionFilterMask,
+                    p1->m_collisionFilterGroup, p1->m_collisionFilterMask)) {
+      return false;
+    }
     const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
     return a->getUserPointer() != b->getUserPointer();
@@ -351,7 +337,7 @@ struct CollisionWorld::Bullet {
   PairIndex pairIndex;  // before the broadphase, which tells it of every pair it drops
   btDefaultCollisionConfiguration configuration;
   Dispatcher dispatcher{&configuration, bodies, pass, pairIndex};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -466,7 +452,7 @@ struct CollisionWorld::Bullet {
     btVector3 low, high;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
     o.setBroadphaseHandle(broadphase.createProxy(low, high, o.getCollisionShape()->getShapeType(),
-                                                 &o, Group(b.flags, b.layer),
+                                                 &o, FilterGroup(b.flags, b.layer),
                                                  static_cast<int>(b.mask), &dispatcher));
   }
 
@@ -491,7 +477,7 @@ struct CollisionWorld::Bullet {
     b.object = std::move(body);
     b.object->setUserIndex(static_cast<int>(id));
     b.object->setUserPointer(d.owner);
-    world.addRigidBody(static_cast<btRigidBody*>(b.object.get()), Group(b.flags, b.layer),
+    world.addRigidBody(static_cast<btRigidBody*>(b.object.get()), FilterGroup(b.flags, b.layer),
                        static_cast<int>(b.mask));
   }
 
@@ -511,7 +497,8 @@ struct CollisionWorld::Bullet {
     // that the bodies resting on it cost nothing.
     const bool awake = b.flags & (kMoves | kTrigger);
     b.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    world.addCollisionObject(b.object.get(), Group(b.flags, b.layer), static_cast<int>(b.mask));
+    world.addCollisionObject(b.object.get(), FilterGroup(b.flags, b.layer),
+                             static_cast<int>(b.mask));
   }
 
   // A volume that moves for the first time leaves the still ones: its broadphase entry is

@@ -14,14 +14,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using L = CollisionLayer;
 
-// The layers of these cases, added in this order the first time one is named, as a game adds
-// its own at start.
-CollisionLayer Named(std::string_view name) {
-  CollisionLayerSet& set = CollisionLayerSet::Global();
-  for (const char* n : {"vehicle", "car", "parcel", "step", "marker", "ground"}) set.Add(n);
-  return *set.Find(name);
-}
-
 struct Side {
   L layer;
   std::vector<L> mask;

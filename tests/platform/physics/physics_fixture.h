@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/physics/collision_layer.h"
 #include "platform/physics/physics_classes.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
@@ -47,6 +49,14 @@ struct VolumeSpec {
 inline VolumeSpec Trigger(VolumeSpec s = {}) {
   s.trigger = true;
   return s;
+}
+
+// The layers of the tests, added in this order the first time one is named, as a game adds its
+// own at start.
+inline CollisionLayer Named(std::string_view name) {
+  CollisionLayerSet& set = CollisionLayerSet::Global();
+  for (const char* n : {"vehicle", "car", "parcel", "step", "marker", "ground"}) set.Add(n);
+  return *set.Find(name);
 }
 
 // A World with its PhysicsSystem, stepped at 60 frames a second.

@@ -96,14 +96,16 @@ float CarX(platform::World& world) {
   return car ? car->node().position().x : 0.0f;
 }
 
-// The median frame and more while the autoplay drives; empty when the vehicle did not move
-// (unless it may stand) or the traffic stood still: then the frames are not of the game played.
-std::vector<double> TimeFrames(Run& run, bool standing) {
+// The median frame and more while the autoplay drives, and into `driving` the driver's own time
+// of each frame (us); empty when the vehicle did not move (unless it may stand) or the traffic
+// stood still: then the frames are not of the game played.
+std::vector<double> TimeFrames(Run& run, bool standing, std::vector<double>& driving) {
   for (int i = 0; i < kWarmUpFrames; ++i) run.world().Step(kStep);
   const float carFrom = CarX(run.world());
   std::vector<double> frames;
   for (int i = 0; i < kTimedFrames && !run.autoplay->finished(); ++i) {
     frames.push_back(1000.0 * Ms(run.Step()));
+    driving.push_back(1000.0 * Ms(run.driver));
   }
   if (!standing && run.world().FindByPath("VehicleRig")->node().position().z < 1.0f) {
     std::fprintf(stderr,
@@ -146,8 +148,11 @@ int Sample(const std::filesystem::path& content, int retryCount, bool standing) 
   run.driver = {};
   run.world().Step(kStep);
   const double startMs = Ms(Clock::now() - start - run.driver);
+  // The driver's look at the new level (where the vehicle can stop), left out of the start.
+  const double driverStartMs = Ms(run.driver);
   const size_t objects = run.world().objects().size();
-  std::vector<double> frames = TimeFrames(run, standing);
+  std::vector<double> driving;
+  std::vector<double> frames = TimeFrames(run, standing, driving);
   if (frames.empty()) return 1;
   const double driven = run.world().FindByPath("VehicleRig")->node().position().z;
   std::vector<double> retries, switches;
@@ -157,9 +162,11 @@ int Sample(const std::filesystem::path& content, int retryCount, bool standing) 
   std::sort(frames.begin(), frames.end());
   std::printf(
       "objects=%zu start_ms=%.2f frame_us=%.1f frame_min_us=%.1f frame_max_us=%.1f "
-      "frames=%zu driven_m=%.0f retry_ms=%.2f switch_ms=%.2f peak_mib=%.1f\n",
+      "frames=%zu driven_m=%.0f retry_ms=%.2f switch_ms=%.2f peak_mib=%.1f "
+      "driver_start_ms=%.2f driver_us=%.1f\n",
       objects, startMs, Median(frames), frames.front(), frames.back(), frames.size(), driven,
-      Median(retries), Median(switches), static_cast<double>(usage.ru_maxrss) / 1024.0);
+      Median(retries), Median(switches), static_cast<double>(usage.ru_maxrss) / 1024.0,
+      driverStartMs, Median(driving));
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <functional>
 
@@ -153,8 +154,7 @@ void PhysicsSystem::FollowMovedNodes() {
       moved_.push_back(entries_[slot].watch);
     }
   }
-  // In the order of watched_; then from places in it to slots.
-  std::sort(moved_.begin(), moved_.end());
+  InWatchOrder(moved_);
   for (uint32_t& m : moved_) m = watched_[m].slot;
   // Volumes, nodes and bodies lie scattered over memory as large as the scene: each volume is
   // asked for a few ahead of its turn, then its node and body.
@@ -175,6 +175,20 @@ void PhysicsSystem::FollowMovedNodes() {
     } else {
       collision_->SetPose(slot, PoseOf(*e.volume, e.scale));
     }
+  }
+}
+
+// Places in watched_, each once, put in ascending order through a bit per place: linear in the
+// places, where a sort of the thousands of cars that move each frame was not.
+void PhysicsSystem::InWatchOrder(std::vector<uint32_t>& places) {
+  placeBits_.resize((watched_.size() + 63) / 64);  // all clear between calls
+  for (const uint32_t p : places) placeBits_[p / 64] |= uint64_t{1} << (p % 64);
+  places.clear();
+  for (size_t word = 0; word < placeBits_.size(); ++word) {
+    for (uint64_t bits = placeBits_[word]; bits != 0; bits &= bits - 1) {
+      places.push_back(static_cast<uint32_t>(word * 64 + std::countr_zero(bits)));
+    }
+    placeBits_[word] = 0;
   }
 }
 

@@ -94,6 +94,7 @@ class PhysicsSystem {
   void Build(uint32_t slot);
   void TakeOut(uint32_t slot);
   void FollowMovedNodes();
+  void InWatchOrder(std::vector<uint32_t>& places);
   void AdvanceBodies(double seconds);
   void WriteBack(uint32_t slot);
   void FindContacts();
@@ -113,6 +114,7 @@ class PhysicsSystem {
   double unsimulated_ = 0.0;  // scaled seconds not yet stepped
   // Reused every step so that a step allocates nothing once warm.
   std::vector<uint32_t> moved_;
+  std::vector<uint64_t> placeBits_;  // InWatchOrder's
   std::vector<std::pair<uint32_t, uint32_t>> overlaps_;
   std::vector<physics::ContactPair> touching_;
   std::vector<physics::ContactPair> ended_;

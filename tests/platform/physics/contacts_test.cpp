@@ -1,4 +1,6 @@
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -186,6 +188,31 @@ TEST_F(Contacts, FollowTheNodeOfAMovingParent) {
   van.node().SetPosition({-1.2f, 0, 0});  // carries the bumper to x = -0.2
   Frames(1);
   EXPECT_THAT(Take(), ElementsAre("+Gate:Bumper", "+Bumper:Gate"));
+}
+
+// Every volume moved in a frame is followed, in whatever order and however often they moved:
+// more than fit in one machine word of the moved set, the last move of each counting.
+TEST_F(Contacts, EveryVolumeMovedInAFrameIsFollowedToItsLastPlace) {
+  constexpr int kCars = 150;
+  const auto lane = [](int i) { return 2.0f * static_cast<float>(i); };
+  Make("Zone", Trigger({.size = {4, 2, 2 * kCars + 4}}), {50, 0, kCars});
+  std::vector<Object*> cars;
+  for (int i = 0; i < kCars; ++i) {
+    cars.push_back(&Make("Car" + std::to_string(i), Trigger(), {0, 0, lane(i)}));
+  }
+  Frames(1);
+  int inside = 0;
+  for (int i = kCars - 1; i >= 0; --i) {
+    Node& n = cars[static_cast<size_t>(i)]->node();
+    n.SetPosition({50, 0, lane(i)});
+    if (i % 7 == 3) n.SetPosition({0, 0, lane(i)});  // and back out
+    if (i % 7 != 3) ++inside;
+  }
+  Frames(1);
+  EXPECT_EQ(physics.contactCount(), static_cast<size_t>(inside));
+  for (Object* car : cars) car->node().SetPosition({0, 0, car->node().position().z});
+  Frames(1);
+  EXPECT_EQ(physics.contactCount(), 0u);
 }
 
 }  // namespace

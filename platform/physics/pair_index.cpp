@@ -1,50 +1,137 @@
 #include "platform/physics/pair_index.h"
 
 #include <algorithm>
+#include <cassert>
+#include <utility>
 
 namespace platform::physics {
+
+// Open addressing by the pair's two unique ids, the lower first; 0 marks a free slot, since
+// Bullet's ids start at 1.
+class PairIndex::Places {
+ public:
+  struct Entry {
+    uint64_t key = 0;
+    uint32_t at[2] = {kUnlisted, kUnlisted};  // in the lists of the lower id and the higher
+  };
+
+  static uint64_t KeyOf(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    auto x = static_cast<uint32_t>(a->m_uniqueId), y = static_cast<uint32_t>(b->m_uniqueId);
+    if (x > y) std::swap(x, y);
+    return (uint64_t{x} << 32) | y;
+  }
+  // The side of `a` in the entry of its pair with `b`.
+  static int SideOf(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    return a->m_uniqueId < b->m_uniqueId ? 0 : 1;
+  }
+
+  Entry& Insert(uint64_t key) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    size_t i = Home(key);
+    while (slots_[i].key) i = Next(i);
+    ++used_;
+    slots_[i] = Entry{key};
+    return slots_[i];
+  }
+  Entry* Find(uint64_t key) {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = Home(key); slots_[i].key; i = Next(i)) {
+      if (slots_[i].key == key) return &slots_[i];
+    }
+    return nullptr;
+  }
+  // Later entries of the same run move back into the gap, so that no search stops short.
+  void Erase(Entry* e) {
+    size_t gap = static_cast<size_t>(e - slots_.data());
+    for (size_t i = Next(gap); slots_[i].key; i = Next(i)) {
+      const size_t home = Home(slots_[i].key);
+      const bool staysPut = gap < i ? (gap < home && home <= i) : (gap < home || home <= i);
+      if (staysPut) continue;
+      slots_[gap] = slots_[i];
+      gap = i;
+    }
+    slots_[gap] = Entry{};
+    --used_;
+  }
+
+ private:
+  size_t Home(uint64_t key) const {
+    key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ull;
+    key = (key ^ (key >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<size_t>(key ^ (key >> 31)) & (slots_.size() - 1);
+  }
+  size_t Next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
+  void Grow() {
+    std::vector<Entry> old(std::max<size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    used_ = 0;
+    for (const Entry& e : old) {
+      if (e.key) Insert(e.key) = e;
+    }
+  }
+
+  std::vector<Entry> slots_;
+  size_t used_ = 0;
+};
+
+PairIndex::PairIndex() : places_(std::make_unique<Places>()) {}
+PairIndex::~PairIndex() = default;
 
 int PairIndex::IdOf(const btBroadphaseProxy* p) {
   return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
 }
 
-void PairIndex::Link(btBroadphaseProxy* from, btBroadphaseProxy* to) {
+uint32_t PairIndex::Link(btBroadphaseProxy* from, btBroadphaseProxy* to) {
   const int id = IdOf(from);
-  if (id < 0) return;
+  if (id < 0) return kUnlisted;
   if (static_cast<size_t>(id) >= pairs_.size()) pairs_.resize(static_cast<size_t>(id) + 1);
   Pairs& p = pairs_[static_cast<size_t>(id)];
   p.self = from;
-  if (std::find(p.others.begin(), p.others.end(), to) == p.others.end()) p.others.push_back(to);
+  p.others.push_back(to);
+  ++touched_;
+  return static_cast<uint32_t>(p.others.size() - 1);
 }
 
-void PairIndex::Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to) {
+void PairIndex::Unlink(const btBroadphaseProxy* from, uint32_t at) {
   const int id = IdOf(from);
-  if (id < 0 || static_cast<size_t>(id) >= pairs_.size()) return;
+  // An object leaving lost its list already; its id may have a new owner.
+  if (at == kUnlisted || id < 0 || static_cast<size_t>(id) >= pairs_.size()) return;
   std::vector<btBroadphaseProxy*>& list = pairs_[static_cast<size_t>(id)].others;
-  const auto it = std::find(list.begin(), list.end(), to);
-  if (it == list.end()) return;
-  *it = list.back();
+  assert(at < list.size() && "a pair's place in a list it is not in");
+  ++touched_;
+  if (at + 1 < list.size()) {
+    btBroadphaseProxy* moved = list.back();
+    list[at] = moved;
+    Places::Entry* e = places_->Find(Places::KeyOf(from, moved));
+    assert(e && "a listed pair without its places");
+    e->at[Places::SideOf(from, moved)] = at;
+  }
   list.pop_back();
 }
 
 btBroadphasePair* PairIndex::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
-  Link(a, b);
-  Link(b, a);
+  Places::Entry& e = places_->Insert(Places::KeyOf(a, b));
+  e.at[Places::SideOf(a, b)] = Link(a, b);
+  e.at[Places::SideOf(b, a)] = Link(b, a);
   return nullptr;
 }
 
 void* PairIndex::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) {
-  Unlink(a, b);
-  Unlink(b, a);
+  Places::Entry* e = places_->Find(Places::KeyOf(a, b));
+  if (!e) return nullptr;
+  const uint32_t atA = e->at[Places::SideOf(a, b)];
+  const uint32_t atB = e->at[Places::SideOf(b, a)];
+  places_->Erase(e);
+  Unlink(a, atA);
+  Unlink(b, atB);
   return nullptr;
 }
 
-void PairIndex::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher*) {
+void PairIndex::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* d) {
   const int id = IdOf(proxy);
   if (id < 0 || static_cast<size_t>(id) >= pairs_.size()) return;
-  std::vector<btBroadphaseProxy*> list;
-  list.swap(pairs_[static_cast<size_t>(id)].others);
-  for (const btBroadphaseProxy* other : list) Unlink(other, proxy);
+  const std::vector<btBroadphaseProxy*>& list = pairs_[static_cast<size_t>(id)].others;
+  while (!list.empty()) removeOverlappingPair(proxy, list.back(), d);
 }
 
 void PairIndex::Forget(uint32_t id) {

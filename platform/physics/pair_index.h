@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -11,8 +12,17 @@ namespace platform::physics {
 // it instead of walking the whole cache: thousands of still bodies resting in still triggers
 // then cost nothing while nothing moves. Objects are known by their collision object's user
 // index; a negative index (an object leaving) has no pairs of its own any more.
+//
+// The cache calls back once for each pair it adds and once for each it drops, so an addition
+// appends to both lists and a removal finds its two places through a table by pair: each costs
+// the same however many pairs the objects have.
 class PairIndex final : public btOverlappingPairCallback {
  public:
+  PairIndex();
+  ~PairIndex();
+  PairIndex(const PairIndex&) = delete;
+  PairIndex& operator=(const PairIndex&) = delete;
+
   btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
   void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override;
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher*) override;
@@ -35,19 +45,29 @@ class PairIndex final : public btOverlappingPairCallback {
     return true;
   }
 
+  // List entries looked at to add and drop pairs, since the start.
+  [[nodiscard]] uint64_t entriesTouched() const { return touched_; }
+
  private:
+  class Places;
+  static constexpr uint32_t kUnlisted = UINT32_MAX;
+
   [[nodiscard]] static int IdOf(const btBroadphaseProxy* p);
-  void Link(btBroadphaseProxy* from, btBroadphaseProxy* to);
-  void Unlink(const btBroadphaseProxy* from, const btBroadphaseProxy* to);
+  // Appends `to` to the list of `from`; its place there, or kUnlisted.
+  uint32_t Link(btBroadphaseProxy* from, btBroadphaseProxy* to);
+  // Takes the entry at `at` out of the list of `from` (the last entry fills its place).
+  void Unlink(const btBroadphaseProxy* from, uint32_t at);
   bool FindChanged(btOverlappingPairCache& cache);
 
   struct Pairs {
     btBroadphaseProxy* self = nullptr;  // the object's entry in the broadphase
     std::vector<btBroadphaseProxy*> others;
   };
-  std::vector<Pairs> pairs_;  // by object id
+  std::vector<Pairs> pairs_;        // by object id
+  std::unique_ptr<Places> places_;  // each pair's places in its two lists
   std::vector<uint32_t> changed_;
   std::vector<int> found_;  // places in the cache's pair array, ascending
+  uint64_t touched_ = 0;
 };
 
 }  // namespace platform::physics

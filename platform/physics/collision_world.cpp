@@ -294,7 +294,8 @@ class Dispatcher final : public btCollisionDispatcher {
   }
 
   bool counting = false;
-  size_t tested = 0;  // pairs tested while counting
+  size_t visited = 0;  // pairs looked at while counting, tested or not
+  size_t tested = 0;   // ... and of those, tested
 
  private:
   [[nodiscard]] const Body& BodyOf(const btCollisionObject* o) const {
@@ -312,6 +313,7 @@ class Dispatcher final : public btCollisionDispatcher {
     auto& self = static_cast<Dispatcher&>(d);
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (self.counting) ++self.visited;
     if (!self.needsCollision(a, b)) return;
     if (self.counting) ++self.tested;
     if (pair.m_algorithm && ((self.BodyOf(a).flags | self.BodyOf(b).flags) & kTrigger)) {
@@ -597,6 +599,10 @@ size_t CollisionWorld::testedPairCount() const {
   return bullet_->dispatcher.tested;
 }
 
+size_t CollisionWorld::visitedPairCount() const {
+  return bullet_->dispatcher.visited;
+}
+
 bool CollisionWorld::HasAwakeBodies() const {
   bullet_->Settle();
   const auto& bodies = bullet_->world.bodies();
@@ -631,6 +637,7 @@ void CollisionWorld::FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_
   Bullet& bt = *bullet_;
   bt.Settle();
   btDispatcher& dispatcher = bt.dispatcher;
+  bt.dispatcher.visited = 0;
   bt.dispatcher.tested = 0;
   bt.dispatcher.counting = true;
   bt.world.performDiscreteCollisionDetection();

@@ -80,6 +80,8 @@ class CollisionWorld {
   void FindTriggerOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out);
   // Pairs that the last FindTriggerOverlaps tested in the narrow phase.
   [[nodiscard]] size_t testedPairCount() const;
+  // Pairs of the cache that it looked at, tested or not.
+  [[nodiscard]] size_t visitedPairCount() const;
 
  private:
   struct Bullet;

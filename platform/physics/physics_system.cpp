@@ -107,6 +107,10 @@ size_t PhysicsSystem::testedPairCount() const {
   return collision_->testedPairCount();
 }
 
+size_t PhysicsSystem::visitedPairCount() const {
+  return collision_->visitedPairCount();
+}
+
 // ---- the frame ----
 
 void PhysicsSystem::Step() {

@@ -57,6 +57,9 @@ class PhysicsSystem {
   // Pairs tested for touching in the last step: only those with a side that was built, moved,
   // or is a dynamic body that the step moved; a still pair keeps its last result.
   [[nodiscard]] size_t testedPairCount() const;
+  // Pairs the last step looked at, tested or not: those of what changed, or every pair Bullet
+  // holds when so many changed that a walk through them all costs less.
+  [[nodiscard]] size_t visitedPairCount() const;
 
  private:
   friend class Volume;

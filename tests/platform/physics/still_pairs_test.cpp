@@ -46,6 +46,7 @@ TEST_P(StillPairs, KeepTheirContactUntestedAndEndWhenOneSideMoves) {
   for (int i = 0; i < 5; ++i) {
     Frames(1);
     EXPECT_EQ(physics.testedPairCount(), 0u) << "frame " << i;
+    EXPECT_EQ(physics.visitedPairCount(), 0u) << "frame " << i << ": not even looked at";
   }
   EXPECT_THAT(Take(), IsEmpty());
   EXPECT_EQ(physics.contactCount(), 1u);
@@ -103,13 +104,13 @@ TEST_F(PhysicsTest, AmongManyStillPairsOnlyThoseOfWhatMovedAreTested) {
   Frames(2);
   Take();
   Frames(1);
-  EXPECT_EQ(physics.testedPairCount(), 0u);
+  EXPECT_EQ(physics.visitedPairCount(), 0u);
   EXPECT_EQ(physics.contactCount(), 48u);
 
   Object& mover = *parcels[5];
   mover.node().SetPosition({-20, 0, 0});
   Frames(1);
-  EXPECT_LE(physics.testedPairCount(), 2u) << "its pairs with the zones, no other";
+  EXPECT_LE(physics.visitedPairCount(), 2u) << "its pairs with the zones, no other";
   EXPECT_THAT(Take(), ElementsAre("-ZoneA:P5", "-P5:ZoneA", "-ZoneB:P5", "-P5:ZoneB"));
   world.Destroy(*parcels[7]);
   mover.node().SetPosition({4.5f, 0, 0});  // in ZoneB only
@@ -120,7 +121,7 @@ TEST_F(PhysicsTest, AmongManyStillPairsOnlyThoseOfWhatMovedAreTested) {
   EXPECT_THAT(Take(), ElementsAre("+ZoneA:New", "+New:ZoneA", "+ZoneB:P5", "+P5:ZoneB",
                                   "+ZoneB:New", "+New:ZoneB"));
   Frames(1);
-  EXPECT_EQ(physics.testedPairCount(), 0u);
+  EXPECT_EQ(physics.visitedPairCount(), 0u);
   EXPECT_EQ(physics.contactCount(), 48u - 2u - 2u + 1u + 2u);
 
   // A zone with many pairs goes; a new zone takes its place in the world's lists while a
@@ -139,7 +140,7 @@ TEST_F(PhysicsTest, AmongManyStillPairsOnlyThoseOfWhatMovedAreTested) {
   EXPECT_THAT(taken, ::testing::Contains("-ZoneB:P1"));
   EXPECT_EQ(taken.size(), 2u * static_cast<size_t>(inZoneC) + 2u);
   Frames(1);
-  EXPECT_EQ(physics.testedPairCount(), 0u);
+  EXPECT_EQ(physics.visitedPairCount(), 0u);
   EXPECT_EQ(physics.contactCount(), 23u + static_cast<size_t>(inZoneC));
   // One of the gone zone's parcels goes too, then the new zone moves: only its own pairs count.
   world.Destroy(*parcels[0]);

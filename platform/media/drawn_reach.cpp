@@ -12,8 +12,8 @@ namespace platform {
 std::optional<float> DrawnReach(const Object& object) {
   float reach = 0.0f;
   for (const auto& c : object.components()) {
-    const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get());
-    if (!mesh) return std::nullopt;
+    if (!IsExactly<MeshRenderer>(*c)) return std::nullopt;
+    const auto* mesh = static_cast<const MeshRenderer*>(c.get());
     // The mesh's corners lie within half its diagonal of its offset, however it is turned.
     reach = std::max(reach, 1.2f * (glm::length(mesh->offset) + 0.5f * glm::length(mesh->size)));
   }

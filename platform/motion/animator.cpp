@@ -307,6 +307,7 @@ bool Animator::InView() {
 
 void Animator::FireEvents(double from, double to) {
   const AnimState& state = playing()[static_cast<size_t>(current_)];
+  if (state.events.empty()) return;
   const double period = state.loop && state.duration > 0.0f ? state.duration : 0.0;
   const int rounds = period > 0.0 ? kMaxRoundsPerFrame : 1;
   const Ref<Animator> self(this);

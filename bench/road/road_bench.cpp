@@ -31,6 +31,7 @@
 #include "bench/road/road_level.h"
 #include "game/flow/in_game_ui.h"
 #include "platform/media/button.h"
+#include "platform/motion/animator_culling.h"
 #include "tests/common/throwaway_game.h"
 
 namespace {
@@ -140,7 +141,7 @@ void TimeRetries(Run& run, int count, std::vector<double>& retries, std::vector<
 }
 
 // One sample at one scale; prints "key=value" pairs on one line.
-int Sample(const std::filesystem::path& content, int retryCount, bool standing) {
+int Sample(const std::filesystem::path& content, int scale, int retryCount, bool standing) {
   const auto start = Clock::now();
   Run run;
   if (!run.Open(content)) return 1;
@@ -154,6 +155,14 @@ int Sample(const std::filesystem::path& content, int retryCount, bool standing) 
   std::vector<double> driving;
   std::vector<double> frames = TimeFrames(run, standing, driving);
   if (frames.empty()) return 1;
+  // The characters beyond every camera's reach wait unposed; from 10x on the road is longer
+  // than the camera sees, so some must.
+  const platform::AnimatorCulling* culling = run.world().Find<platform::AnimatorCulling>();
+  const size_t culled = culling ? culling->culledCount() : 0;
+  if (scale >= 10 && culled == 0) {
+    std::fprintf(stderr, "no character waited unposed: the frames timed posed every one\n");
+    return 1;
+  }
   const double driven = run.world().FindByPath("VehicleRig")->node().position().z;
   std::vector<double> retries, switches;
   TimeRetries(run, retryCount, retries, switches);
@@ -163,10 +172,10 @@ int Sample(const std::filesystem::path& content, int retryCount, bool standing) 
   std::printf(
       "objects=%zu start_ms=%.2f frame_us=%.1f frame_min_us=%.1f frame_max_us=%.1f "
       "frames=%zu driven_m=%.0f retry_ms=%.2f switch_ms=%.2f peak_mib=%.1f "
-      "driver_start_ms=%.2f driver_us=%.1f\n",
+      "driver_start_ms=%.2f driver_us=%.1f culled=%zu\n",
       objects, startMs, Median(frames), frames.front(), frames.back(), frames.size(), driven,
       Median(retries), Median(switches), static_cast<double>(usage.ru_maxrss) / 1024.0,
-      driverStartMs, Median(driving));
+      driverStartMs, Median(driving), culled);
   return 0;
 }
 
@@ -369,7 +378,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (scale > 0) return Sample(content, retries, standing);
+  if (scale > 0) return Sample(content, scale, retries, standing);
   if (dense > 0) return Dense(argv[0], dense, repeats);
   return All(argv[0], scales, repeats);
 }

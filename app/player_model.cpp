@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "app/outcome.h"
+#include "app/route_box.h"
 #include "game/control/game_manager.h"
 #include "game/control/traffic_warning.h"
 #include "platform/media/input.h"
@@ -77,15 +78,25 @@ void PlayerModel::Meet() {
   last_.assign(traffic_.cars().size(), Sighting{});
   before_.assign(traffic_.cars().size(), Sighting{});
   zebras_.clear();
-  if (traffic_.valid()) {
-    for (const auto& o : world_.objects()) {
-      if (o && o->name().rfind("Zebra", 0) == 0) {
-        zebras_.push_back(traffic_.rig().NearestDistance(o->node().position()));
-      }
+  warnings_.clear();
+  for (const auto& o : world_.objects()) {
+    if (!o) continue;
+    if (traffic_.valid() && o->name().rfind("Zebra", 0) == 0) {
+      zebras_.push_back(traffic_.rig().NearestDistance(o->node().position()));
     }
+    if (auto* w = o->Get<game::TrafficWarning>()) warnings_.emplace_back(w);
   }
+  bounds_.clear();
+  for (const game::Traffic::Car& car : traffic_.cars()) bounds_.push_back(RouteBoxOf(car));
   decisions_.clear();
   levelStart_ = clearSince_ = movingSince_ = world_.time();
+}
+
+const game::TrafficWarning* PlayerModel::Warning() const {
+  for (const auto& w : warnings_) {
+    if (w && w->isActiveAndEnabled()) return w.get();
+  }
+  return nullptr;
 }
 
 bool PlayerModel::WouldStop() {
@@ -97,13 +108,15 @@ bool PlayerModel::WouldStop() {
   const glm::mat4 view = traffic_.ViewProjectionAt(d);
   const double now = world_.time();
   bool stop = false;
+  ahead_.clear();
   for (size_t i = 0; i < traffic_.cars().size(); ++i) {
     const game::Traffic::Car& car = traffic_.cars()[i];
-    const float at = car.follower->distance();
-    if (!traffic_.InView(car, at, view)) {
+    // The box test first: it spares placing the cars the view cannot hold.
+    if (OutOfView(bounds_[i], view) || !traffic_.InView(car, car.follower->distance(), view)) {
       last_[i] = before_[i] = Sighting{};
       continue;
     }
+    const float at = car.follower->distance();
     if (now - last_[i].when >= kLookEvery) {
       before_[i] = last_[i];
       last_[i] = {now, Flat(car.follower->PointAt(at))};
@@ -113,9 +126,11 @@ bool PlayerModel::WouldStop() {
     const bool judged = a.when >= 0.0 && b.when - a.when > 1e-3 && now - a.when <= kForget;
     const glm::vec2 velocity =
         judged ? (b.at - a.at) / static_cast<float>(b.when - a.when) * misjudge_[i] : glm::vec2(0);
-    stop = stop || Threatens(i, b.at, velocity);
+    if (stop) continue;
+    if (ahead_.empty()) PlanAhead();
+    stop = Threatens(i, b.at, velocity);
   }
-  const game::TrafficWarning* warning = game::TrafficWarning::Find(world_);
+  const game::TrafficWarning* warning = Warning();
   // A player kept waiting too long stops trusting the arrow and goes once no car is in view.
   const bool impatient = now - clearSince_ > 0.0 && now - movingSince_ > waitLimit_;
   if (warning && (warning->warns(-1) || warning->warns(1)) && AtCrossing(d) && !impatient) {
@@ -124,10 +139,7 @@ bool PlayerModel::WouldStop() {
   return stop;
 }
 
-// Whether the car seen at `at`, going on at `velocity`, would meet the vehicle driving on while
-// it would miss it stopped where it is.
-bool PlayerModel::Threatens(size_t i, glm::vec2 at, glm::vec2 velocity) const {
-  const game::Traffic::Car& car = traffic_.cars()[i];
+void PlayerModel::PlanAhead() {
   const platform::PathFollower& rig = traffic_.rig();
   const float d = rig.distance();
   auto vehicleAt = [&](float distance) {
@@ -135,14 +147,24 @@ bool PlayerModel::Threatens(size_t i, glm::vec2 at, glm::vec2 velocity) const {
                                UnitOr(Flat(rig.DirectionAt(distance)), {0, 1}),
                                traffic_.vehicleHalf()};
   };
+  here_ = vehicleAt(d);
+  ahead_.clear();
+  for (float s = 0.0f; s <= kJudgeAhead; s += 0.1f) {
+    ahead_.push_back({s, vehicleAt(std::min(rig.length(), d + rig.speed * s))});
+  }
+}
+
+// Whether the car seen at `at`, going on at `velocity`, would meet the vehicle driving on while
+// it would miss it stopped where it is.
+bool PlayerModel::Threatens(size_t i, glm::vec2 at, glm::vec2 velocity) const {
+  const game::Traffic::Car& car = traffic_.cars()[i];
   const glm::vec2 heading =
       UnitOr(velocity, UnitOr(Flat(car.follower->DirectionAt(car.follower->distance())), {0, 1}));
   bool drivingMeets = false;
-  for (float s = 0.0f; s <= kJudgeAhead; s += 0.1f) {
+  for (const auto& [s, driving] : ahead_) {
     const Autoplay::Footprint c{at + velocity * s, heading, {car.half.x, car.half.z}};
-    if (Overlap(vehicleAt(d), c, kGap)) return false;  // it comes even if the vehicle waits
-    drivingMeets =
-        drivingMeets || Overlap(vehicleAt(std::min(rig.length(), d + rig.speed * s)), c, kGap);
+    if (Overlap(here_, c, kGap)) return false;  // it comes even if the vehicle waits
+    drivingMeets = drivingMeets || Overlap(driving, c, kGap);
   }
   return drivingMeets;
 }

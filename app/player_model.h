@@ -7,7 +7,9 @@
 #include <glm/vec2.hpp>
 
 #include "app/driver.h"
+#include "app/route_box.h"
 #include "game/control/traffic.h"
+#include "game/control/traffic_warning.h"
 #include "platform/core/lifetime.h"
 #include "platform/core/world.h"
 
@@ -36,7 +38,10 @@ class PlayerModel final : public Driver {
     glm::vec2 at{0.0f};
   };
   void Meet();  // a newly loaded level: its traffic and this try's limits
+  [[nodiscard]] const game::TrafficWarning* Warning() const;
   [[nodiscard]] bool WouldStop();
+  // The vehicle where it is, and where it would be at each moment Threatens judges, this frame.
+  void PlanAhead();
   [[nodiscard]] bool Threatens(size_t car, glm::vec2 at, glm::vec2 velocity) const;
   [[nodiscard]] bool AtCrossing(float distance) const;
 
@@ -49,6 +54,9 @@ class PlayerModel final : public Driver {
   std::vector<float> zebras_;            // distances along the route of the crossings drawn
   std::vector<float> misjudge_;          // per car: factor on the speed it judges
   std::vector<Sighting> last_, before_;  // per car: latest sighting and one ~0.2 s older
+  std::vector<RouteBox> bounds_;  // per car: so that a car the view cannot hold is not placed
+  // The level's edge warnings in the world's order; the first active one is the one shown.
+  std::vector<platform::Ref<game::TrafficWarning>> warnings_;
   float reaction_ = 0.3f;
   float start_ = 0.0f;
   float patience_ = 0.3f;
@@ -57,6 +65,8 @@ class PlayerModel final : public Driver {
   double movingSince_ = 0.0;  // the last moment it held on
   float waitLimit_ = 6.0f;    // seconds of waiting after which it no longer trusts the arrow
   std::deque<std::pair<double, bool>> decisions_;  // (when, hold), oldest first
+  game::Footprint here_;
+  std::vector<std::pair<float, game::Footprint>> ahead_;  // (seconds on, where)
 };
 
 }  // namespace courier

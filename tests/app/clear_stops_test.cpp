@@ -12,10 +12,10 @@
 #include <glm/mat4x4.hpp>
 
 #include "app/content_loading.h"
-#include "bench/road/road_level.h"
 #include "game/control/game_manager.h"
 #include "platform/motion/path_follower.h"
 #include "platform/physics/volume.h"
+#include "tests/app/road_content.h"
 #include "tests/common/game_fixture.h"
 #include "tests/common/temp_dir.h"
 
@@ -97,18 +97,6 @@ std::vector<uint8_t> FullScan(const Look& look, float margin) {
   return clear;
 }
 
-void UseRoadContent(GameFixture& game, const std::filesystem::path& folder) {
-  bench::WriteRoadContent(DefaultContentFolder(), folder, 2);
-  platform::Problems problems;
-  auto content = OpenGameContent(folder, problems);
-  // The road's stairs take fewer blocks than its parcels make, which the check only warns of.
-  for (const auto& p : problems) {
-    if (!p.warning) ADD_FAILURE() << p.ToString();
-  }
-  ASSERT_NE(content, nullptr);
-  game.runtime().UseContent(std::move(content));
-}
-
 // Reading only the cars the grid finds near each stop finds the same clear stops as looking at
 // every car: on shipped levels and the road, with the cars where they are and moved about, for
 // vehicles and margins of several sizes.
@@ -126,7 +114,7 @@ TEST(ClearStops, SameAsTheFullScan) {
     if (c.content.empty()) {
       game.UseContent(DefaultContentFolder());
     } else {
-      UseRoadContent(game, temp.path() / c.content);
+      UseRoadContent(game, temp.path() / c.content, 2);
     }
     game.Load(c.level);
     game.Step();

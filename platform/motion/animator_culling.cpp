@@ -38,8 +38,11 @@ AnimatorCulling::AnimatorCulling(World& world, Views views, Reach reach)
       draw_(world.AddSystem(Stage::Draw, [this](World&) { BeforeDrawing(); })) {}
 
 AnimatorCulling::~AnimatorCulling() {
-  // Animators that outlive the service write their bones every frame again.
-  for (Animator* a : members_) a->culling_ = nullptr;
+  // Animators that outlive the service write their waiting poses now and every frame again.
+  for (Animator* a : members_) {
+    a->Flush();
+    a->culling_ = nullptr;
+  }
 }
 
 bool AnimatorCulling::Sees(glm::vec3 center, float radius) const {

@@ -32,7 +32,9 @@ class AnimatorCulling {
   using Reach = std::function<std::optional<float>(const Object&)>;
   // Metres around each view: what may still move between the look (the update stage) and the
   // drawing, and the blob shadow that falls under a model. A camera that moves by more than
-  // half of the allowance in one frame (a cut) has every character looked at again.
+  // half of the allowance in one frame (a cut) has every character looked at again; a
+  // character carried further than the other half after its animator ran (a jump) is seen
+  // posed from the next frame on.
   static constexpr float kMoveAllowance = 10.0f;
   static constexpr float kShadowDrop = 6.0f;
 

@@ -126,9 +126,33 @@ void Node::SetLocalScale(glm::vec3 s) {
   MarkDirty();
 }
 
+namespace {
+
+// The inverse of the world values of the last parent a world pose was set under, with that
+// parent's change stamp: the thousands of cars of a level share one parent, and a stamp names
+// one set of world values of a node (a node that never changed has the identity).
+struct ParentInverse {
+  const Node* parent = nullptr;
+  uint64_t stamp = 0;
+  glm::mat4 world{1.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+ParentInverse lastParent;
+
+}  // namespace
+
+const glm::mat4& Node::InverseParentWorld() const {
+  const uint64_t stamp = parent_->Refresh();
+  if (lastParent.parent != parent_ || lastParent.stamp != stamp) {
+    lastParent = {parent_, stamp, glm::inverse(parent_->world_),
+                  glm::inverse(parent_->worldRotation_)};
+  }
+  return lastParent.world;
+}
+
 void Node::SetPosition(glm::vec3 world) {
   if (parent_) {
-    SetLocalPosition(glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1.0f)));
+    SetLocalPosition(glm::vec3(InverseParentWorld() * glm::vec4(world, 1.0f)));
   } else {
     SetLocalPosition(world);
   }
@@ -140,9 +164,8 @@ void Node::SetRotation(glm::quat world) {
 
 void Node::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
   if (parent_) {
-    const glm::mat4& parentWorld = parent_->worldMatrix();
-    localPosition_ = glm::vec3(glm::inverse(parentWorld) * glm::vec4(position, 1.0f));
-    localRotation_ = glm::normalize(glm::inverse(parent_->worldRotation_) * rotation);
+    localPosition_ = glm::vec3(InverseParentWorld() * glm::vec4(position, 1.0f));
+    localRotation_ = glm::normalize(lastParent.rotation * rotation);
   } else {
     localPosition_ = position;
     localRotation_ = glm::normalize(rotation);

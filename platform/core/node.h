@@ -66,6 +66,8 @@ class Node {
   uint64_t Refresh() const;
   // Adds `delta` to the count of watched descendants of each ancestor.
   void CountWatchedAbove(int64_t delta);
+  // The inverse of the parent's world matrix (kept for the next node set under that parent).
+  [[nodiscard]] const glm::mat4& InverseParentWorld() const;
 
   // First and together, what a move and a read of the world values look at.
   uint64_t stamp_ = 1;               // moves with each change of the own values or the parent

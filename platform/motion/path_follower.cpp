@@ -1,6 +1,7 @@
 #include "platform/motion/path_follower.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -95,6 +96,15 @@ float PathFollower::CurrentTravel() const {
   return IsTravelReversed(endMode, length(), travel_) ? 2.0f * length() - nearest : nearest;
 }
 
+glm::quat PathFollower::Facing(glm::vec3 heading) {
+  // Along a straight stretch the heading comes out the same to the bit frame after frame.
+  if (std::memcmp(&heading, &facedHeading_, sizeof heading) != 0) {
+    facedHeading_ = heading;
+    faced_ = glm::angleAxis(std::atan2(heading.x, heading.z), glm::vec3(0.0f, 1.0f, 0.0f));
+  }
+  return faced_;
+}
+
 void PathFollower::Place() {
   const float d = DistanceOfTravel(endMode, length(), travel_);
   if (orient) {
@@ -103,8 +113,7 @@ void PathFollower::Place() {
     if (IsTravelReversed(endMode, length(), travel_) != (speed < 0.0f)) heading = -heading;
     // A vertical stretch has no heading; the last yaw stays.
     if (heading.x * heading.x + heading.z * heading.z > 1e-8f) {
-      const float yaw = std::atan2(heading.x, heading.z);
-      node().SetPositionAndRotation(at.point, glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+      node().SetPositionAndRotation(at.point, Facing(heading));
     } else {
       node().SetPosition(at.point);
     }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
@@ -62,11 +63,15 @@ class PathFollower final : public Behaviour {
   // Travel (see AdvanceTravel) from where the node is now.
   [[nodiscard]] float CurrentTravel() const;
   void Place();
+  // The yaw that turns +Z to `heading`.
+  [[nodiscard]] glm::quat Facing(glm::vec3 heading);
 
   bool running_ = false;
   float travel_ = 0.0f;
   bool placed_ = false;
   glm::vec3 placedAt_{0.0f};
+  glm::vec3 facedHeading_{0.0f};  // what faced_ was worked out for (zero: nothing yet)
+  glm::quat faced_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Route route_;  // built from the fields on first use and again on the first frame
   mutable bool routeBuilt_ = false;
 };

@@ -150,6 +150,59 @@ TEST_F(Nodes, PositionAndRotationAtOnceEqualTheTwoCalls) {
   EXPECT_EQ(other.worldMatrix(), child.worldMatrix());
 }
 
+// A world pose set under a parent lands where asked, whatever became of the parent since the
+// last pose set under it (its inverse is kept between them).
+TEST(NodePoses, AWorldPoseLandsWhereAskedAfterItsParentChanged) {
+  using Change = Node& (*)(World&, Node & parent);  // the parent to set under next
+  struct Case {
+    const char* what;
+    Change change;
+  };
+  const Case cases[] = {
+      {"nothing", [](World&, Node& p) -> Node& { return p; }},
+      {"it moved",
+       [](World&, Node& p) -> Node& {
+         p.SetLocalPosition({-4, 1, 9});
+         return p;
+       }},
+      {"it turned",
+       [](World&, Node& p) -> Node& {
+         p.SetEulerAngles({0, -60, 0});
+         return p;
+       }},
+      {"its parent moved",
+       [](World&, Node& p) -> Node& {
+         p.parent()->SetLocalPosition({0, 0, -7});
+         return p;
+       }},
+      {"another parent", [](World& w, Node&) -> Node& { return w.CreateObject("other").node(); }},
+      {"destroyed, a new one made in its place",
+       [](World& w, Node& p) -> Node& {
+         w.Destroy(p.object());
+         return w.CreateObject("new").node();
+       }},
+  };
+  const glm::quat turn = QuatFromEulerDegrees({0, 35, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    Node& grand = world.CreateObject("grand").node();
+    grand.SetPosition({1, 0, 1});
+    Node& parent = world.CreateObject("parent", &grand.object()).node();
+    parent.SetPosition({5, 0, 2});
+    parent.SetEulerAngles({0, 90, 0});
+    world.CreateObject("first", &parent.object()).node().SetPosition({3, 3, 3});
+    Node& next = c.change(world, parent);
+    Node& a = world.CreateObject("a", &next.object()).node();
+    Node& b = world.CreateObject("b", &next.object()).node();
+    a.SetPosition({1, 2, 3});
+    b.SetPositionAndRotation({-2, 0, 6}, turn);
+    ExpectNear(a.position(), {1, 2, 3});
+    ExpectNear(b.position(), {-2, 0, 6});
+    ExpectNear(b.rotation() * glm::vec3(0, 0, 1), turn * glm::vec3(0, 0, 1));
+  }
+}
+
 TEST_F(Nodes, DeactivatingAParentHidesTheSubtree) {
   child.SetParent(&parent);
   parent.object().SetActive(false);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/recording_screen.h"
+#include "platform/motion/animator_culling.h"
 #include "tests/common/game_fixture.h"
 
 namespace game {
@@ -117,6 +118,30 @@ TEST(TakeScreenShot, ProductNameComesFromTheApplication) {
   game.Step();
   ASSERT_EQ(game.screen().captures().size(), 1u);
   EXPECT_EQ(game.screen().captures()[0].fileName, "Parcel Run_ScreenShot-540X960-0.png");
+}
+
+// A shot is drawn in the middle of the frame: characters out of view are posed for it first, as
+// a frame of them all posed would show them.
+TEST(TakeScreenShot, CharactersOutOfViewArePosedForTheShot) {
+  struct PoseProbe : platform::Screen {
+    platform::World* world = nullptr;
+    std::vector<size_t> waiting;  // unposed characters at each capture
+    int width() const override { return 540; }
+    int height() const override { return 960; }
+    void Capture(const std::string&, int) override {
+      waiting.push_back(world->Find<platform::AnimatorCulling>()->culledCount());
+    }
+  } probe;
+  GameFixture game;
+  game.UseScenes({"flow/shot_unseen_character.json"});
+  game.Load(0);
+  probe.world = &game.world();
+  const platform::Hook shown = game.world().Provide<platform::Screen>(&probe);
+  game.Step(3);
+  ASSERT_EQ(game.world().Get<platform::AnimatorCulling>().culledCount(), 1u) << "out of view";
+  game.PressKey(platform::Key::G);
+  game.Step();
+  EXPECT_EQ(probe.waiting, std::vector<size_t>{0});
 }
 
 }  // namespace

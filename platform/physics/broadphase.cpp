@@ -57,20 +57,32 @@ struct Broadphase::Proxy final : btDbvtProxy {
   Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, uint32_t c)
       : btDbvtProxy(low, high, user, group, mask), cls(c) {}
   uint32_t cls;
-  btDbvtNode* classLeaf = nullptr;  // in its class's tree while in the fixed tree
+  uint32_t member = 0;              // its place among its class's members, while fixed
+  btDbvtNode* classLeaf = nullptr;  // in its class's tree, while fixed and the class has one
 };
 
 struct Broadphase::Class {
   Class(int g, int m) : group(g), mask(m) {}
   int group;
   int mask;
+  std::vector<Proxy*> members;  // those in the fixed tree
+  bool hasTree = false;
   btDbvt tree;
   // Leaves arrive one by one in no useful order, which makes a deep tree; it is built anew from
   // its leaves, top down, when it is to be queried after as many leaves came as it had then.
   int joined = 0;  // since it was last built
   int built = 0;   // leaves then
 
+  void Add(Proxy& p) {
+    ATTRIBUTE_ALIGNED16(const btDbvtVolume) b = btDbvtVolume::FromMM(p.m_aabbMin, p.m_aabbMax);
+    p.classLeaf = tree.insert(b, &p);
+    ++joined;
+  }
   btDbvt& Balanced() {
+    if (!hasTree) {
+      hasTree = true;
+      for (Proxy* p : members) Add(*p);
+    }
     if (joined > built + kRebuildSlack) {
       tree.optimizeTopDown();
       joined = 0;
@@ -93,14 +105,18 @@ uint32_t Broadphase::ClassOf(int group, int mask) {
 }
 
 void Broadphase::EnterFixed(Proxy& p) {
-  ATTRIBUTE_ALIGNED16(const btDbvtVolume) bounds = btDbvtVolume::FromMM(p.m_aabbMin, p.m_aabbMax);
   Class& c = *classes_[p.cls];
-  p.classLeaf = c.tree.insert(bounds, &p);
-  ++c.joined;
+  p.member = static_cast<uint32_t>(c.members.size());
+  c.members.push_back(&p);
+  if (c.hasTree) c.Add(p);
 }
 
 void Broadphase::LeaveFixed(Proxy& p) {
-  classes_[p.cls]->tree.remove(p.classLeaf);
+  Class& c = *classes_[p.cls];
+  c.members[p.member] = c.members.back();
+  c.members[p.member]->member = p.member;
+  c.members.pop_back();
+  if (p.classLeaf) c.tree.remove(p.classLeaf);
   p.classLeaf = nullptr;
 }
 
@@ -130,18 +146,32 @@ void Broadphase::SortInFixedTreeOrder() {
   hits_.swap(sorted_);
 }
 
+bool Broadphase::Pairs(const Proxy& p, const Class& c) {
+  return !c.members.empty() &&
+         GroupsPair(p.m_collisionFilterGroup, p.m_collisionFilterMask, c.group, c.mask);
+}
+
 template <class Query>
 void Broadphase::PairWithFixed(Proxy& p, const Query& query) {
+  size_t could = 0;
+  for (const auto& c : classes_) {
+    if (Pairs(p, *c)) could += c->members.size();
+  }
+  if (could == 0) {
+    ++queries_.none;
+    return;
+  }
+  if (could * kFewInFixed > static_cast<size_t>(m_sets[FIXED_SET].m_leaves)) {
+    ++queries_.whole;
+    Collider collider(*this, p);
+    query(m_sets[FIXED_SET], collider);
+    return;
+  }
+  ++queries_.classes;
   hits_.clear();
   HitCollector collector(hits_);
   for (const auto& c : classes_) {
-    if (!c->tree.m_root) continue;
-    if (!GroupsPair(p.m_collisionFilterGroup, p.m_collisionFilterMask, c->group, c->mask)) {
-      ++queries_.skipped;
-      continue;
-    }
-    ++queries_.made;
-    query(c->Balanced(), collector);
+    if (Pairs(p, *c)) query(c->Balanced(), collector);
   }
   if (hits_.size() > 1) SortInFixedTreeOrder();
   for (btDbvtProxy* hit : hits_) {
@@ -162,8 +192,8 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& low, const btVector3
   if (!m_deferedcollide) {
     Collider collider(*this, *proxy);
     m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, bounds, collider);
-    PairWithFixed(*proxy, [&](const btDbvt& tree, HitCollector& hits) {
-      tree.collideTV(tree.m_root, bounds, hits);
+    PairWithFixed(*proxy, [&](const btDbvt& tree, btDbvt::ICollide& policy) {
+      tree.collideTV(tree.m_root, bounds, policy);
     });
   }
   return proxy;
@@ -171,7 +201,7 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& low, const btVector3
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) {
   auto& p = *static_cast<Proxy*>(proxy);
-  if (p.classLeaf) LeaveFixed(p);
+  if (p.stage == STAGECOUNT) LeaveFixed(p);
   btDbvtBroadphase::destroyProxy(proxy, d);
 }
 
@@ -209,8 +239,8 @@ void Broadphase::setAabb(btBroadphaseProxy* base, const btVector3& low, const bt
   if (!reinserted) return;
   m_needcleanup = true;
   if (m_deferedcollide) return;
-  PairWithFixed(*proxy, [&](btDbvt& tree, HitCollector& hits) {
-    tree.collideTTpersistentStack(tree.m_root, proxy->leaf, hits);
+  PairWithFixed(*proxy, [&](btDbvt& tree, btDbvt::ICollide& policy) {
+    tree.collideTTpersistentStack(tree.m_root, proxy->leaf, policy);
   });
   Collider collider(*this, *proxy);
   m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, proxy->leaf, collider);

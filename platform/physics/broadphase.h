@@ -9,14 +9,16 @@
 namespace platform::physics {
 
 // Bullet's broadphase of two trees (leaves that moved lately, and fixed ones that stood still
-// for two passes), with the fixed leaves also kept in one small tree per class: proxies of one
-// filter group and mask. A new or re-inserted leaf looks for fixed partners only in the trees
-// of classes that the pair filter lets pair with it, so a scene's still volumes that nothing
-// moving reads (scenery, ground, markers) cost a moving volume nothing, however many they are.
+// for two passes), with the fixed leaves also known by class: proxies of one filter group and
+// mask. A new or re-inserted leaf that the pair filter lets pair with only a few of the fixed
+// leaves looks for partners in small trees of their classes alone, so a scene's still volumes
+// that nothing moving reads (scenery, ground, markers) cost a crossing car nothing, however
+// many they are; one that could pair with many walks Bullet's fixed tree as before. A class
+// gets its tree when such a look first needs it, and keeps it up to date from then on.
 // The pairs found are the ones Bullet's fixed tree gives, handed to the cache in the order its
-// walk meets them; everything else is Bullet's, but for its count of new pairs, which now holds
-// only those the filter could take (Bullet counted every leaf met): it sets how many cached
-// pairs a pass checks for stale bounds, never fewer than a tenth of them.
+// walk meets them; everything else is Bullet's, but for its count of new pairs after a look in
+// the class trees, which holds only those the filter could take (Bullet counts every leaf met):
+// it sets how many cached pairs a pass checks for stale bounds, never fewer than a tenth.
 class Broadphase final : public btDbvtBroadphase {
  public:
   Broadphase();
@@ -31,10 +33,11 @@ class Broadphase final : public btDbvtBroadphase {
                btDispatcher* d) override;
   void calculateOverlappingPairs(btDispatcher* d) override;
 
-  // Class trees looked into and passed over by new and re-inserted leaves, since the start.
+  // How new and re-inserted leaves looked for fixed partners, since the start.
   struct Queries {
-    uint64_t made = 0;
-    uint64_t skipped = 0;
+    uint64_t none = 0;     // no fixed leaf could pair with it: no look at all
+    uint64_t classes = 0;  // in the trees of the few classes that could
+    uint64_t whole = 0;    // in Bullet's fixed tree
   };
   [[nodiscard]] const Queries& fixedQueries() const { return queries_; }
 
@@ -44,8 +47,12 @@ class Broadphase final : public btDbvtBroadphase {
   [[nodiscard]] uint32_t ClassOf(int group, int mask);
   void EnterFixed(Proxy& p);
   void LeaveFixed(Proxy& p);
+  [[nodiscard]] static bool Pairs(const Proxy& p, const Class& c);
   template <class Query>
   void PairWithFixed(Proxy& p, const Query& query);
+  // A look in the class trees pays while the fixed leaves that could pair are at most one in
+  // this many of the fixed tree.
+  static constexpr size_t kFewInFixed = 4;
   void SortInFixedTreeOrder();
 
   std::vector<std::unique_ptr<Class>> classes_;

@@ -179,8 +179,9 @@ TEST(Broadphase, FindsBulletsPairsInBulletsOrderAndLooksOnlyWhereAPairCanBe) {
     SCOPED_TRACE(seed);
     Twin twin;
     Scene(seed).Run(twin, 200);
-    EXPECT_GT(twin.ours().fixedQueries().made, 0u);
-    EXPECT_GT(twin.ours().fixedQueries().skipped, 0u);
+    const Broadphase::Queries& looked = twin.ours().fixedQueries();
+    EXPECT_GT(looked.classes, 0u);
+    EXPECT_GT(looked.whole, 0u);
   }
 }
 

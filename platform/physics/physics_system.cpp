@@ -81,6 +81,15 @@ bool ScaleChanged(glm::vec3 a, glm::vec3 b) {
 
 }  // namespace
 
+struct PhysicsSystem::Prepared {
+  uint64_t order;
+  uint32_t slot;
+  bool leaves;  // was in the collision world
+  bool joins;   // goes into it
+  physics::BodyDesc desc;
+  physics::Pose pose;
+};
+
 PhysicsSystem::PhysicsSystem(World& world)
     : world_(world), collision_(std::make_unique<physics::CollisionWorld>()) {
   assert(!world.Find<PhysicsSystem>() && "the world has a physics system already");
@@ -122,29 +131,47 @@ void PhysicsSystem::Step() {
 }
 
 void PhysicsSystem::BuildPending() {
-  const bool big = pending_.size() > kBigBatch;
-  if (big) {
-    collision_->BeginBulk();
-    // Bullet's tree takes leaves one at a time without re-balancing; leaves that come in the
-    // order a scene was laid out (row after row) make it deep and slow to query, leaves in a
-    // scattered order keep it shallow. The order is a hash of the creation order, so it is the
-    // same on every run.
-    scattered_.clear();
-    for (const uint32_t slot : pending_) scattered_.emplace_back(Scatter(entries_[slot].key), slot);
-    std::sort(scattered_.begin(), scattered_.end());  // a bijection: no two hashes are equal
-    for (size_t i = 0; i < pending_.size(); ++i) pending_[i] = scattered_[i].second;
-  }
-  for (const uint32_t slot : pending_) {
-    if (entries_[slot].pending) Build(slot);
+  if (pending_.size() > kBigBatch) {
+    BuildBatch();
+  } else {
+    for (const uint32_t slot : pending_) {
+      if (entries_[slot].pending) Build(slot);
+    }
   }
   pending_.clear();
-  if (big) {
-    // Moved volumes go to Bullet in this order (memory order, from when every node was read
-    // each step); the order of new pairs, and so of the solver's contacts, follows from it.
-    std::sort(watched_.begin(), watched_.end(),
-              [](const Watch& a, const Watch& b) { return std::less<>{}(a.node, b.node); });
-    for (uint32_t i = 0; i < watched_.size(); ++i) entries_[watched_[i].slot].watch = i;
+}
+
+// A big batch (a scene being built) is read in the order it was made, which is the order its
+// volumes, objects and nodes lie in memory, and goes to Bullet in a scattered order: Bullet's
+// tree takes leaves one at a time without re-balancing, and leaves in the order a scene was laid
+// out (row after row) make it deep and slow to query. The order is a hash of the creation order,
+// so it is the same on every run.
+void PhysicsSystem::BuildBatch() {
+  collision_->BeginBulk();
+  batch_.clear();
+  for (const uint32_t slot : pending_) {
+    Entry& e = entries_[slot];
+    if (!e.pending) continue;
+    Prepared& p = batch_.emplace_back();
+    p.order = Scatter(e.key);
+    p.slot = slot;
+    p.leaves = e.watch != kNone;
+    if (p.leaves) StopWatching(slot);
+    p.joins = Describe(slot, p.desc, p.pose);
+    if (p.joins) StartWatching(slot);
   }
+  std::sort(batch_.begin(), batch_.end(), [](const Prepared& a, const Prepared& b) {
+    return a.order < b.order;  // a bijection: no two hashes are equal
+  });
+  for (const Prepared& p : batch_) {
+    if (p.leaves) collision_->Remove(p.slot);
+    if (p.joins) collision_->Add(p.slot, p.desc, p.pose);
+  }
+  // Moved volumes go to Bullet in this order (memory order, from when every node was read
+  // each step); the order of new pairs, and so of the solver's contacts, follows from it.
+  std::sort(watched_.begin(), watched_.end(),
+            [](const Watch& a, const Watch& b) { return std::less<>{}(a.node, b.node); });
+  for (uint32_t i = 0; i < watched_.size(); ++i) entries_[watched_[i].slot].watch = i;
 }
 
 void PhysicsSystem::FollowMovedNodes() {
@@ -304,14 +331,21 @@ void PhysicsSystem::RefreshBodyOf(Object& object) {
 
 void PhysicsSystem::Build(uint32_t slot) {
   TakeOut(slot);
+  physics::BodyDesc d;
+  physics::Pose pose;
+  if (!Describe(slot, d, pose)) return;
+  collision_->Add(slot, d, pose);
+  StartWatching(slot);
+}
+
+bool PhysicsSystem::Describe(uint32_t slot, physics::BodyDesc& d, physics::Pose& pose) {
   Entry& e = entries_[slot];
   e.pending = false;
   const Volume& v = *e.volume;
-  if (!v.isActiveAndEnabled()) return;
+  if (!v.isActiveAndEnabled()) return false;
   RigidBody* body = v.object().Get<RigidBody>();
   e.body = body;
   e.scale = v.node().lossyScale();
-  physics::BodyDesc d;
   d.shape = ShapeOf(v, e.scale);
   d.owner = &v.object();
   d.layer = LayerBit(v.layer());
@@ -331,20 +365,30 @@ void PhysicsSystem::Build(uint32_t slot) {
     d.angularFactor = AngularFactor(body->constraints());
     d.velocity = body->velocity();
   }
-  collision_->Add(slot, d, PoseOf(v, e.scale));
+  pose = PoseOf(v, e.scale);
+  return true;
+}
+
+void PhysicsSystem::StartWatching(uint32_t slot) {
+  Entry& e = entries_[slot];
+  Node& node = e.volume->node();
   e.watch = static_cast<uint32_t>(watched_.size());
-  watched_.push_back({&v.node(), v.node().changeStamp(), slot});
+  watched_.push_back({&node, node.changeStamp(), slot});
   // The node's volumes are a list through their entries, the first one kept with the node.
-  uint32_t& first = NodeWatch::KeyOf(v.node());
-  e.nextOnNode = nodeWatch_.Watches(v.node()) ? first : kNone;
+  uint32_t& first = NodeWatch::KeyOf(node);
+  e.nextOnNode = nodeWatch_.Watches(node) ? first : kNone;
   first = slot;
-  nodeWatch_.Add(v.node());
+  nodeWatch_.Add(node);
 }
 
 void PhysicsSystem::TakeOut(uint32_t slot) {
-  Entry& e = entries_[slot];
-  if (e.watch == kNone) return;
+  if (entries_[slot].watch == kNone) return;
   collision_->Remove(slot);
+  StopWatching(slot);
+}
+
+void PhysicsSystem::StopWatching(uint32_t slot) {
+  Entry& e = entries_[slot];
   Node& node = *watched_[e.watch].node;
   uint32_t* link = &NodeWatch::KeyOf(node);
   while (*link != slot) link = &entries_[*link].nextOnNode;

@@ -20,7 +20,9 @@ class Volume;
 class World;
 namespace physics {
 class CollisionWorld;
-}
+struct BodyDesc;
+struct Pose;
+}  // namespace physics
 
 // The physics of one World: its volumes in a collision world, its dynamic bodies stepped with
 // gravity, and contact notices. Made by the program with the World, which it must not outlive;
@@ -79,6 +81,7 @@ class PhysicsSystem {
     uint64_t stamp;
     uint32_t slot;
   };
+  struct Prepared;  // a volume of a big batch, read and waiting for its turn with Bullet
   struct Delivery {
     Ref<Volume> first;
     Ref<Volume> second;
@@ -94,8 +97,13 @@ class PhysicsSystem {
   void RefreshBodyOf(Object& object);
 
   void BuildPending();
+  void BuildBatch();
   void Build(uint32_t slot);
+  // Fills in what Bullet needs of the volume; false when it is inactive and stays out.
+  bool Describe(uint32_t slot, physics::BodyDesc& d, physics::Pose& pose);
+  void StartWatching(uint32_t slot);
   void TakeOut(uint32_t slot);
+  void StopWatching(uint32_t slot);
   void FollowMovedNodes();
   void InWatchOrder(std::vector<uint32_t>& places);
   void AdvanceBodies(double seconds);
@@ -110,7 +118,7 @@ class PhysicsSystem {
   std::vector<Entry> entries_;
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> pending_;
-  std::vector<std::pair<uint64_t, uint32_t>> scattered_;  // pending_ by hash, for big batches
+  std::vector<Prepared> batch_;
   std::vector<Watch> watched_;
   NodeWatch nodeWatch_;  // tells which of the watched nodes changed
   uint64_t nextKey_ = 1;

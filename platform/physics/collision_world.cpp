@@ -14,6 +14,7 @@
 #include "platform/physics/pair_filter.h"
 #include "platform/physics/pair_index.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/tree_build.h"
 
 namespace platform::physics {
 namespace {
@@ -349,6 +350,11 @@ struct CollisionWorld::Bullet {
   bool wakeAfterLeaving = false;
   btHashedOverlappingPairCache noPairs;
   std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> settlingPairs;
+  // While a batch builds the moving tree whole, each new object's leaf is made as a tree of its
+  // own and set aside, the moving tree kept here meanwhile.
+  bool buildingWhole = false;
+  btDbvtNode* movingRoot = nullptr;
+  std::vector<btDbvtNode*> newLeaves;
 
   Bullet() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -402,6 +408,7 @@ struct CollisionWorld::Bullet {
   void Settle() {
     if (leaving.empty() && regrouping.empty()) return;
     DropPairsOfSettling();
+    if (leaving.size() == static_cast<size_t>(world.getNumCollisionObjects())) ClearBroadphase();
     btOverlappingPairCache* kept = broadphase.m_paircache;
     broadphase.m_paircache = &noPairs;
     for (Body& b : leaving) {
@@ -427,6 +434,34 @@ struct CollisionWorld::Bullet {
       const auto& dynamic = world.bodies();
       for (int i = 0; i < dynamic.size(); ++i) dynamic[i]->activate(true);
     }
+  }
+
+  // Every object leaves: the trees go whole rather than leaf by leaf (each removal refits the
+  // path above its leaf), and the entries are freed as Bullet frees them, so that the objects
+  // leave the world with no entry of their own.
+  void ClearBroadphase() {
+    for (btDbvt& tree : broadphase.m_sets) {
+      const unsigned path = tree.m_opath;  // where re-balancing goes next, kept as removals keep it
+      tree.clear();
+      tree.m_opath = path;
+    }
+    std::fill(std::begin(broadphase.m_stageRoots), std::end(broadphase.m_stageRoots), nullptr);
+    for (Body& b : leaving) {
+      btAlignedFree(b.object->getBroadphaseHandle());
+      b.object->setBroadphaseHandle(nullptr);
+    }
+    broadphase.m_needcleanup = true;
+  }
+
+  void SetMovingTreeAside() {
+    btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+    movingRoot = moving.m_root;
+    moving.m_root = nullptr;
+  }
+  void TakeNewLeaf() {
+    btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+    newLeaves.push_back(moving.m_root);
+    moving.m_root = movingRoot;
   }
 
   [[nodiscard]] bool Settling(const btBroadphaseProxy* p) const {
@@ -540,15 +575,30 @@ void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
   b.movedAt = 0;
   bullet_->MarkChanged(id, b);
   const btTransform t = ToBt(pose);
+  if (bullet_->buildingWhole) bullet_->SetMovingTreeAside();
   if (desc.flags & kDynamic) {
     bullet_->AddDynamic(id, b, desc, t);
   } else {
     bullet_->AddFixed(id, b, desc, t);
   }
+  if (bullet_->buildingWhole) bullet_->TakeNewLeaf();
 }
 
-void CollisionWorld::BeginBulk() {
-  bullet_->broadphase.m_deferedcollide = true;
+void CollisionWorld::BeginBulk(size_t count) {
+  btDbvtBroadphase& broadphase = bullet_->broadphase;
+  broadphase.m_deferedcollide = true;
+  const auto moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_leaves;
+  bullet_->buildingWhole = count >= static_cast<size_t>(moving);
+}
+
+void CollisionWorld::EndBulk() {
+  Bullet& bt = *bullet_;
+  if (!bt.buildingWhole) return;
+  bt.buildingWhole = false;
+  btDbvt& moving = bt.broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
+  TakeLeaves(moving.m_root, bt.newLeaves);
+  moving.m_root = BuildTree(bt.newLeaves);
+  bt.newLeaves.clear();
 }
 
 void CollisionWorld::Remove(uint32_t id) {

@@ -147,7 +147,7 @@ void PhysicsSystem::BuildPending() {
 // out (row after row) make it deep and slow to query. The order is a hash of the creation order,
 // so it is the same on every run.
 void PhysicsSystem::BuildBatch() {
-  collision_->BeginBulk();
+  collision_->BeginBulk(pending_.size());
   batch_.clear();
   for (const uint32_t slot : pending_) {
     Entry& e = entries_[slot];
@@ -167,6 +167,7 @@ void PhysicsSystem::BuildBatch() {
     if (p.leaves) collision_->Remove(p.slot);
     if (p.joins) collision_->Add(p.slot, p.desc, p.pose);
   }
+  collision_->EndBulk();
   // Moved volumes go to Bullet in this order (memory order, from when every node was read
   // each step); the order of new pairs, and so of the solver's contacts, follows from it.
   std::sort(watched_.begin(), watched_.end(),

@@ -350,11 +350,11 @@ struct CollisionWorld::Bullet {
   bool wakeAfterLeaving = false;
   btHashedOverlappingPairCache noPairs;
   std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> settlingPairs;
-  // While a batch builds the moving tree whole, each new object's leaf is made as a tree of its
-  // own and set aside, the moving tree kept here meanwhile.
+  // While a batch builds the trees whole, each new object's leaf is made as a tree of its own
+  // and set aside for the tree it goes to, the moving tree kept here meanwhile.
   bool buildingWhole = false;
   btDbvtNode* movingRoot = nullptr;
-  std::vector<btDbvtNode*> newLeaves;
+  std::vector<btDbvtNode*> newLeaves[2];  // by tree
 
   Bullet() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -442,7 +442,8 @@ struct CollisionWorld::Bullet {
   void ClearBroadphase() {
     for (btDbvt& tree : broadphase.m_sets) {
       const unsigned path = tree.m_opath;  // where re-balancing goes next, kept as removals keep it
-      tree.clear();
+      tree.clear();                        // which keeps the count of leaves
+      tree.m_leaves = 0;
       tree.m_opath = path;
     }
     std::fill(std::begin(broadphase.m_stageRoots), std::end(broadphase.m_stageRoots), nullptr);
@@ -458,10 +459,28 @@ struct CollisionWorld::Bullet {
     movingRoot = moving.m_root;
     moving.m_root = nullptr;
   }
-  void TakeNewLeaf() {
+  // A volume that never moved goes straight to the tree of still ones, where Bullet would move
+  // it after two passes, one leaf at a time.
+  void TakeNewLeaf(const Body& b) {
     btDbvt& moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
-    newLeaves.push_back(moving.m_root);
+    btDbvtNode* leaf = moving.m_root;
     moving.m_root = movingRoot;
+    if (b.flags & kMoves) {
+      newLeaves[btDbvtBroadphase::DYNAMIC_SET].push_back(leaf);
+      return;
+    }
+    auto* proxy = static_cast<btDbvtProxy*>(leaf->data);
+    btDbvtProxy*& staged = broadphase.m_stageRoots[proxy->stage];  // the proxy is its first
+    staged = proxy->links[1];
+    if (staged) staged->links[0] = nullptr;
+    btDbvtProxy*& still = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+    proxy->links[1] = still;
+    if (still) still->links[0] = proxy;
+    still = proxy;
+    proxy->stage = btDbvtBroadphase::STAGECOUNT;
+    --moving.m_leaves;
+    ++broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    newLeaves[btDbvtBroadphase::FIXED_SET].push_back(leaf);
   }
 
   [[nodiscard]] bool Settling(const btBroadphaseProxy* p) const {
@@ -581,24 +600,30 @@ void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
   } else {
     bullet_->AddFixed(id, b, desc, t);
   }
-  if (bullet_->buildingWhole) bullet_->TakeNewLeaf();
+  if (bullet_->buildingWhole) bullet_->TakeNewLeaf(b);
 }
 
 void CollisionWorld::BeginBulk(size_t count) {
+  bullet_->Settle();  // the objects of a scene torn down before leave first
   btDbvtBroadphase& broadphase = bullet_->broadphase;
   broadphase.m_deferedcollide = true;
-  const auto moving = broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].m_leaves;
-  bullet_->buildingWhole = count >= static_cast<size_t>(moving);
+  const auto leaves = broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves;
+  bullet_->buildingWhole = count >= static_cast<size_t>(leaves);
 }
 
 void CollisionWorld::EndBulk() {
   Bullet& bt = *bullet_;
   if (!bt.buildingWhole) return;
   bt.buildingWhole = false;
-  btDbvt& moving = bt.broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET];
-  TakeLeaves(moving.m_root, bt.newLeaves);
-  moving.m_root = BuildTree(bt.newLeaves);
-  bt.newLeaves.clear();
+  for (int set = 0; set < 2; ++set) {
+    if (bt.newLeaves[set].empty()) continue;
+    btDbvt& tree = bt.broadphase.m_sets[set];
+    TakeLeaves(tree.m_root, bt.newLeaves[set]);
+    tree.m_root = BuildTree(bt.newLeaves[set]);
+    bt.newLeaves[set].clear();
+  }
+  // As after Bullet's own move of leaves into the still tree: it re-balances a little each pass.
+  bt.broadphase.m_fixedleft = bt.broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
 }
 
 void CollisionWorld::Remove(uint32_t id) {

@@ -49,6 +49,94 @@ TEST(BulkAddition, VolumesAddedAtOnceTouchWhatTheyTouchAddedFewAtATime) {
   EXPECT_NE(std::find(atOnce.begin(), atOnce.end(), "+Gate30:Mover"), atOnce.end());
 }
 
+// Volumes of every kind strewn over a field, many of them overlapping: still solids, still
+// triggers, kinematic bodies and kinematic triggers, of sizes from 0.5 to 3.5 m, with an old
+// still strip and an old mover there before them. Each run adds them `perFrame` at a time, then
+// moves every seventh still volume onto its neighbour and sweeps the mover through the field;
+// returns the notices of each phase, sorted.
+class StrewnField : public PhysicsTest {
+ public:
+  static constexpr int kVolumes = 700;
+  static constexpr float kField = 60.0f;  // m
+
+  void TestBody() override {}
+
+  struct Phases {
+    Log built, moved, swept;
+  };
+
+  // `settle`: frames between making the strip and the mover and making the field.
+  Phases Run(int perFrame, int settle = 3) {
+    Make("Strip", Trigger({.size = {kField, 1, 2}}), {kField / 2, 0, kField / 2});
+    Object& mover = Make("Mover", {.size = {2, 2, 2}, .body = BodyKind::Kinematic}, {-10, 0, 0});
+    Frames(settle);
+    std::vector<Object*> still;
+    uint32_t seed = 12345;
+    for (int i = 0; i < kVolumes; ++i) {
+      const int kind = static_cast<int>(Next(seed) % 4);
+      VolumeSpec spec{.size = glm::vec3(0.5f + 3.0f * Unit(seed), 0.5f + 3.0f * Unit(seed),
+                                        0.5f + 3.0f * Unit(seed)),
+                      .trigger = kind % 2 == 1,
+                      .body = kind >= 2 ? BodyKind::Kinematic : BodyKind::None};
+      const glm::vec3 at{kField * Unit(seed), 2.0f * Unit(seed), kField * Unit(seed)};
+      Object& o = Make("V" + std::to_string(i), spec, at);
+      if (kind < 2) still.push_back(&o);
+      if ((i + 1) % perFrame == 0) Frames(1);
+    }
+    Frames(3);
+    Phases p;
+    p.built = Sorted(Take());
+    for (size_t i = 7; i < still.size(); i += 7) {
+      still[i]->node().SetPosition(still[i - 1]->node().position());
+    }
+    Frames(2);
+    p.moved = Sorted(Take());
+    for (float x = 0; x <= kField; x += 1.0f) {
+      mover.node().SetPosition({x, 0, x});
+      Frames(1);
+    }
+    p.swept = Sorted(Take());
+    return p;
+  }
+
+ private:
+  static uint32_t Next(uint32_t& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  }
+  static float Unit(uint32_t& seed) { return static_cast<float>(Next(seed) % 10000) / 10000.0f; }
+  static Log Sorted(Log log) {
+    std::sort(log.begin(), log.end());
+    return log;
+  }
+};
+
+TEST(BulkAddition, AFieldAddedAtOnceTouchesWhatItTouchesAddedFewAtATime) {
+  const StrewnField::Phases fewAtATime = StrewnField().Run(10);
+  // Enough of each kind of pair that a tree missing some would show.
+  EXPECT_GT(fewAtATime.built.size(), 400u);
+  EXPECT_GT(fewAtATime.moved.size(), 40u);
+  EXPECT_GT(fewAtATime.swept.size(), 40u);
+  for (const int perFrame : {StrewnField::kVolumes, StrewnField::kVolumes / 2}) {
+    SCOPED_TRACE(perFrame);
+    const StrewnField::Phases p = StrewnField().Run(perFrame);
+    EXPECT_EQ(p.built, fewAtATime.built);
+    EXPECT_EQ(p.moved, fewAtATime.moved);
+    EXPECT_EQ(p.swept, fewAtATime.swept);
+  }
+}
+
+// A retry: the whole world torn down and built again, the same, in one frame.
+TEST(BulkAddition, AFieldTornDownAndBuiltAgainInOneFrameTouchesAsTheFirstTime) {
+  StrewnField field;
+  const StrewnField::Phases first = field.Run(StrewnField::kVolumes);
+  for (Object* o : field.world.roots()) field.world.Destroy(*o);
+  const StrewnField::Phases again = field.Run(StrewnField::kVolumes, 0);
+  EXPECT_EQ(again.built, first.built);
+  EXPECT_EQ(again.moved, first.moved);
+  EXPECT_EQ(again.swept, first.swept);
+}
+
 }  // namespace
 }  // namespace platform::testing
 

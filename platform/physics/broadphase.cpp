@@ -205,6 +205,37 @@ void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) {
   btDbvtBroadphase::destroyProxy(proxy, d);
 }
 
+void Broadphase::DestroyEveryProxy() {
+  for (const auto& c : classes_) {
+    c->members.clear();
+    c->tree.clear();
+    c->tree.m_leaves = 0;  // which clear() keeps
+  }
+  for (btDbvt& tree : m_sets) {
+    const unsigned path = tree.m_opath;  // where re-balancing goes next, kept as removals keep it
+    tree.clear();
+    tree.m_leaves = 0;
+    tree.m_opath = path;
+  }
+  for (btDbvtProxy*& list : m_stageRoots) {
+    while (btDbvtProxy* p = list) {
+      list = p->links[1];
+      btAlignedFree(p);  // as Bullet frees its proxies
+    }
+  }
+  m_needcleanup = true;
+}
+
+void Broadphase::PlaceStill(btBroadphaseProxy* base) {
+  auto* proxy = static_cast<Proxy*>(base);
+  ListRemove(proxy, m_stageRoots[proxy->stage]);
+  ListAppend(proxy, m_stageRoots[STAGECOUNT]);
+  proxy->stage = STAGECOUNT;
+  --m_sets[DYNAMIC_SET].m_leaves;
+  ++m_sets[FIXED_SET].m_leaves;
+  EnterFixed(*proxy);
+}
+
 // As Bullet's: a leaf is re-inserted when it left its enlarged bounds (or teleported, or was in
 // the fixed tree), and only then looks for new pairs.
 void Broadphase::setAabb(btBroadphaseProxy* base, const btVector3& low, const btVector3& high,

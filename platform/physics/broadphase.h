@@ -33,6 +33,13 @@ class Broadphase final : public btDbvtBroadphase {
                btDispatcher* d) override;
   void calculateOverlappingPairs(btDispatcher* d) override;
 
+  // Every proxy goes at once (a whole scene torn down), the trees whole rather than leaf by
+  // leaf. The pair cache must hold none of their pairs, and their objects must drop them.
+  void DestroyEveryProxy();
+  // A new proxy that never moved goes to the fixed stage at once, where the pass would move it
+  // two passes later; its leaf, made alone, is the caller's to link into the fixed tree.
+  void PlaceStill(btBroadphaseProxy* proxy);
+
   // How new and re-inserted leaves looked for fixed partners, since the start.
   struct Queries {
     uint64_t none = 0;     // no fixed leaf could pair with it: no look at all

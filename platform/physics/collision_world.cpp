@@ -436,22 +436,11 @@ struct CollisionWorld::Bullet {
     }
   }
 
-  // Every object leaves: the trees go whole rather than leaf by leaf (each removal refits the
-  // path above its leaf), and the entries are freed as Bullet frees them, so that the objects
-  // leave the world with no entry of their own.
+  // Every object leaves: the broadphase drops its entries whole, so that the objects leave the
+  // world with no entry of their own.
   void ClearBroadphase() {
-    for (btDbvt& tree : broadphase.m_sets) {
-      const unsigned path = tree.m_opath;  // where re-balancing goes next, kept as removals keep it
-      tree.clear();                        // which keeps the count of leaves
-      tree.m_leaves = 0;
-      tree.m_opath = path;
-    }
-    std::fill(std::begin(broadphase.m_stageRoots), std::end(broadphase.m_stageRoots), nullptr);
-    for (Body& b : leaving) {
-      btAlignedFree(b.object->getBroadphaseHandle());
-      b.object->setBroadphaseHandle(nullptr);
-    }
-    broadphase.m_needcleanup = true;
+    broadphase.DestroyEveryProxy();
+    for (Body& b : leaving) b.object->setBroadphaseHandle(nullptr);
   }
 
   void SetMovingTreeAside() {
@@ -469,17 +458,7 @@ struct CollisionWorld::Bullet {
       newLeaves[btDbvtBroadphase::DYNAMIC_SET].push_back(leaf);
       return;
     }
-    auto* proxy = static_cast<btDbvtProxy*>(leaf->data);
-    btDbvtProxy*& staged = broadphase.m_stageRoots[proxy->stage];  // the proxy is its first
-    staged = proxy->links[1];
-    if (staged) staged->links[0] = nullptr;
-    btDbvtProxy*& still = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
-    proxy->links[1] = still;
-    if (still) still->links[0] = proxy;
-    still = proxy;
-    proxy->stage = btDbvtBroadphase::STAGECOUNT;
-    --moving.m_leaves;
-    ++broadphase.m_sets[btDbvtBroadphase::FIXED_SET].m_leaves;
+    broadphase.PlaceStill(b.object->getBroadphaseHandle());
     newLeaves[btDbvtBroadphase::FIXED_SET].push_back(leaf);
   }
 

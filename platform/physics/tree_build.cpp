@@ -5,8 +5,7 @@
 #include <new>
 #include <utility>
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
-#include <LinearMath/btAlignedAllocator.h>
+#include <btBulletCollisionCommon.h>
 
 namespace platform::physics {
 namespace {

@@ -45,6 +45,8 @@ class Object final : public Tracked {
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
   [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
+  // Where it stands in the World's list: earlier made, lower (the list keeps its order).
+  [[nodiscard]] size_t slot() const { return slot_; }
 
   // Adds a component; the object owns it. Returns the component for further setup.
   Component& AddComponent(std::unique_ptr<Component> component);

@@ -45,11 +45,12 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 Camera* FindActiveCamera(const World& world) {
-  for (const auto& o : world.objects()) {
-    if (!o || !o->activeInHierarchy()) continue;
-    if (Camera* c = o->Get<Camera>(); c && c->enabled()) return c;
+  Camera* first = nullptr;
+  for (Camera* c : Attached()) {
+    if (&c->world() != &world || !c->isActiveAndEnabled()) continue;
+    if (!first || c->object().slot() < first->object().slot()) first = c;
   }
-  return nullptr;
+  return first;
 }
 
 void CameraReaches(const World& world, std::vector<glm::vec4>& out) {

@@ -41,14 +41,18 @@ struct Collider final : btDbvt::ICollide {
   btDbvtProxy& proxy;
 };
 
-// The leaves of a class tree that a query meets (the tree's side first in a tree-leaf query).
+// The leaves of a class tree that a query meets (the tree's side first in a tree-leaf query),
+// but for the asking proxy's own.
 struct HitCollector final : btDbvt::ICollide {
-  explicit HitCollector(std::vector<btDbvtProxy*>& h) : hits(h) {}
+  HitCollector(std::vector<btDbvtProxy*>& h, const btDbvtProxy& s) : hits(h), self(s) {}
   using btDbvt::ICollide::Process;
   void Process(const btDbvtNode* a, const btDbvtNode*) override { Process(a); }
-  void Process(const btDbvtNode* n) override { hits.push_back(static_cast<btDbvtProxy*>(n->data)); }
+  void Process(const btDbvtNode* n) override {
+    if (n->data != &self) hits.push_back(static_cast<btDbvtProxy*>(n->data));
+  }
 
   std::vector<btDbvtProxy*>& hits;
+  const btDbvtProxy& self;
 };
 
 }  // namespace
@@ -56,41 +60,52 @@ struct HitCollector final : btDbvt::ICollide {
 struct Broadphase::Proxy final : btDbvtProxy {
   Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, uint32_t c)
       : btDbvtProxy(low, high, user, group, mask), cls(c) {}
+  [[nodiscard]] int set() const { return stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET; }
+  // Its leaf's bounds in Bullet's tree of `set`: a fixed leaf's are its own, a moving one's
+  // stretched ahead.
+  [[nodiscard]] btDbvtVolume Bounds(int in) const {
+    return in == FIXED_SET ? btDbvtVolume::FromMM(m_aabbMin, m_aabbMax) : leaf->volume;
+  }
   uint32_t cls;
-  uint32_t member = 0;              // its place among its class's members, while fixed
-  btDbvtNode* classLeaf = nullptr;  // in its class's tree, while fixed and the class has one
+  uint32_t member = 0;              // its place among its class's members in its tree
+  btDbvtNode* classLeaf = nullptr;  // in its class's tree of the same set, if the class has one
+};
+
+// The members of one class in one of Bullet's trees, and once a look needs it, their own tree
+// with the same bounds.
+struct Broadphase::Members {
+  std::vector<Proxy*> proxies;
+  bool hasTree = false;
+  btDbvt tree;
+  // Leaves arrive one by one in no useful order, which makes a deep tree; it is built anew from
+  // its leaves, top down, when it is to be queried after leaves came by more than half its size
+  // since it was last built.
+  int joined = 0;
+
+  void Add(Proxy& p, int set) {
+    ATTRIBUTE_ALIGNED16(const btDbvtVolume) bounds = p.Bounds(set);
+    p.classLeaf = tree.insert(bounds, &p);
+    ++joined;
+  }
+  btDbvt& Balanced(int set) {
+    if (!hasTree) {
+      hasTree = true;
+      for (Proxy* p : proxies) Add(*p, set);
+    }
+    if (joined > tree.m_leaves / 2 + kRebuildSlack) {
+      tree.optimizeTopDown();
+      joined = 0;
+    }
+    return tree;
+  }
+  static constexpr int kRebuildSlack = 64;
 };
 
 struct Broadphase::Class {
   Class(int g, int m) : group(g), mask(m) {}
   int group;
   int mask;
-  std::vector<Proxy*> members;  // those in the fixed tree
-  bool hasTree = false;
-  btDbvt tree;
-  // Leaves arrive one by one in no useful order, which makes a deep tree; it is built anew from
-  // its leaves, top down, when it is to be queried after as many leaves came as it had then.
-  int joined = 0;  // since it was last built
-  int built = 0;   // leaves then
-
-  void Add(Proxy& p) {
-    ATTRIBUTE_ALIGNED16(const btDbvtVolume) b = btDbvtVolume::FromMM(p.m_aabbMin, p.m_aabbMax);
-    p.classLeaf = tree.insert(b, &p);
-    ++joined;
-  }
-  btDbvt& Balanced() {
-    if (!hasTree) {
-      hasTree = true;
-      for (Proxy* p : members) Add(*p);
-    }
-    if (joined > built + kRebuildSlack) {
-      tree.optimizeTopDown();
-      joined = 0;
-      built = tree.m_leaves;
-    }
-    return tree;
-  }
-  static constexpr int kRebuildSlack = 64;
+  Members in[2];  // by Bullet's set
 };
 
 Broadphase::Broadphase() = default;
@@ -104,25 +119,32 @@ uint32_t Broadphase::ClassOf(int group, int mask) {
   return static_cast<uint32_t>(classes_.size() - 1);
 }
 
-void Broadphase::EnterFixed(Proxy& p) {
-  Class& c = *classes_[p.cls];
-  p.member = static_cast<uint32_t>(c.members.size());
-  c.members.push_back(&p);
-  if (c.hasTree) c.Add(p);
+void Broadphase::Join(int set, Proxy& p) {
+  Members& m = classes_[p.cls]->in[set];
+  p.member = static_cast<uint32_t>(m.proxies.size());
+  m.proxies.push_back(&p);
+  if (m.hasTree) m.Add(p, set);
 }
 
-void Broadphase::LeaveFixed(Proxy& p) {
-  Class& c = *classes_[p.cls];
-  c.members[p.member] = c.members.back();
-  c.members[p.member]->member = p.member;
-  c.members.pop_back();
-  if (p.classLeaf) c.tree.remove(p.classLeaf);
+void Broadphase::Moved(Proxy& p) {
+  if (!p.classLeaf) return;
+  Members& m = classes_[p.cls]->in[DYNAMIC_SET];
+  btDbvtVolume bounds = p.leaf->volume;
+  m.tree.update(p.classLeaf, bounds);
+}
+
+void Broadphase::Leave(int set, Proxy& p) {
+  Members& m = classes_[p.cls]->in[set];
+  m.proxies[p.member] = m.proxies.back();
+  m.proxies[p.member]->member = p.member;
+  m.proxies.pop_back();
+  if (p.classLeaf) m.tree.remove(p.classLeaf);
   p.classLeaf = nullptr;
 }
 
-// Bullet's walk of its fixed tree takes a node's second child before its first, so it meets the
-// leaves in the order of their ways down from the root, the second child first.
-void Broadphase::SortInFixedTreeOrder() {
+// Bullet's walk of a tree takes a node's second child before its first, so it meets the leaves
+// in the order of their ways down from the root, the second child first.
+void Broadphase::SortInTreeOrder() {
   paths_.clear();
   spans_.clear();
   for (const btDbvtProxy* hit : hits_) {
@@ -146,34 +168,34 @@ void Broadphase::SortInFixedTreeOrder() {
   hits_.swap(sorted_);
 }
 
-bool Broadphase::Pairs(const Proxy& p, const Class& c) {
-  return !c.members.empty() &&
+bool Broadphase::Pairs(const Proxy& p, const Class& c, int set) {
+  return !c.in[set].proxies.empty() &&
          GroupsPair(p.m_collisionFilterGroup, p.m_collisionFilterMask, c.group, c.mask);
 }
 
 template <class Query>
-void Broadphase::PairWithFixed(Proxy& p, const Query& query) {
+void Broadphase::PairWith(int set, Proxy& p, const Query& query) {
   size_t could = 0;
   for (const auto& c : classes_) {
-    if (Pairs(p, *c)) could += c->members.size();
+    if (Pairs(p, *c, set)) could += c->in[set].proxies.size();
   }
   if (could == 0) {
     ++queries_.none;
     return;
   }
-  if (could * kFewInFixed > static_cast<size_t>(m_sets[FIXED_SET].m_leaves)) {
+  if (could * kFew > static_cast<size_t>(m_sets[set].m_leaves)) {
     ++queries_.whole;
     Collider collider(*this, p);
-    query(m_sets[FIXED_SET], collider);
+    query(m_sets[set], collider);
     return;
   }
   ++queries_.classes;
   hits_.clear();
-  HitCollector collector(hits_);
+  HitCollector collector(hits_, p);
   for (const auto& c : classes_) {
-    if (Pairs(p, *c)) query(c->Balanced(), collector);
+    if (Pairs(p, *c, set)) query(c->in[set].Balanced(set), collector);
   }
-  if (hits_.size() > 1) SortInFixedTreeOrder();
+  if (hits_.size() > 1) SortInTreeOrder();
   for (btDbvtProxy* hit : hits_) {
     m_paircache->addOverlappingPair(hit, &p);
     ++m_newpairs;
@@ -190,26 +212,31 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& low, const btVector3
   proxy->leaf = m_sets[DYNAMIC_SET].insert(bounds, proxy);
   ListAppend(proxy, m_stageRoots[m_stageCurrent]);
   if (!m_deferedcollide) {
-    Collider collider(*this, *proxy);
-    m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, bounds, collider);
-    PairWithFixed(*proxy, [&](const btDbvt& tree, btDbvt::ICollide& policy) {
-      tree.collideTV(tree.m_root, bounds, policy);
-    });
+    for (const int set : {DYNAMIC_SET, FIXED_SET}) {
+      PairWith(set, *proxy, [&](const btDbvt& tree, btDbvt::ICollide& policy) {
+        tree.collideTV(tree.m_root, bounds, policy);
+      });
+    }
   }
+  Join(DYNAMIC_SET, *proxy);  // after its own look, which never pairs it with itself
   return proxy;
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) {
   auto& p = *static_cast<Proxy*>(proxy);
-  if (p.stage == STAGECOUNT) LeaveFixed(p);
+  Leave(p.set(), p);
   btDbvtBroadphase::destroyProxy(proxy, d);
 }
 
 void Broadphase::DestroyEveryProxy() {
   for (const auto& c : classes_) {
-    c->members.clear();
-    c->tree.clear();
-    c->tree.m_leaves = 0;  // which clear() keeps
+    for (Members& m : c->in) {
+      m.proxies.clear();
+      m.tree.clear();
+      m.tree.m_leaves = 0;  // which clear() keeps
+      m.hasTree = false;
+      m.joined = 0;
+    }
   }
   for (btDbvt& tree : m_sets) {
     const unsigned path = tree.m_opath;  // where re-balancing goes next, kept as removals keep it
@@ -233,7 +260,8 @@ void Broadphase::PlaceStill(btBroadphaseProxy* base) {
   proxy->stage = STAGECOUNT;
   --m_sets[DYNAMIC_SET].m_leaves;
   ++m_sets[FIXED_SET].m_leaves;
-  EnterFixed(*proxy);
+  Leave(DYNAMIC_SET, *proxy);
+  Join(FIXED_SET, *proxy);
 }
 
 // As Bullet's: a leaf is re-inserted when it left its enlarged bounds (or teleported, or was in
@@ -245,8 +273,9 @@ void Broadphase::setAabb(btBroadphaseProxy* base, const btVector3& low, const bt
   bool reinserted = true;
   if (proxy->stage == STAGECOUNT) {
     m_sets[FIXED_SET].remove(proxy->leaf);
-    LeaveFixed(*proxy);
+    Leave(FIXED_SET, *proxy);
     proxy->leaf = m_sets[DYNAMIC_SET].insert(bounds, proxy);
+    Join(DYNAMIC_SET, *proxy);
   } else {
     ++m_updates_call;
     if (Intersect(proxy->leaf->volume, bounds)) {
@@ -260,7 +289,10 @@ void Broadphase::setAabb(btBroadphaseProxy* base, const btVector3& low, const bt
     } else {
       m_sets[DYNAMIC_SET].update(proxy->leaf, bounds);
     }
-    if (reinserted) ++m_updates_done;
+    if (reinserted) {
+      ++m_updates_done;
+      Moved(*proxy);
+    }
   }
   ListRemove(proxy, m_stageRoots[proxy->stage]);
   proxy->m_aabbMin = low;
@@ -270,17 +302,18 @@ void Broadphase::setAabb(btBroadphaseProxy* base, const btVector3& low, const bt
   if (!reinserted) return;
   m_needcleanup = true;
   if (m_deferedcollide) return;
-  PairWithFixed(*proxy, [&](btDbvt& tree, btDbvt::ICollide& policy) {
-    tree.collideTTpersistentStack(tree.m_root, proxy->leaf, policy);
-  });
-  Collider collider(*this, *proxy);
-  m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, proxy->leaf, collider);
+  for (const int set : {FIXED_SET, DYNAMIC_SET}) {
+    PairWith(set, *proxy, [&](btDbvt& tree, btDbvt::ICollide& policy) {
+      tree.collideTTpersistentStack(tree.m_root, proxy->leaf, policy);
+    });
+  }
 }
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* d) {
   // The pass moves the leaves of the stage it comes to next into the fixed tree.
   for (btDbvtProxy* p = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]; p; p = p->links[1]) {
-    EnterFixed(*static_cast<Proxy*>(p));
+    Leave(DYNAMIC_SET, *static_cast<Proxy*>(p));
+    Join(FIXED_SET, *static_cast<Proxy*>(p));
   }
   btDbvtBroadphase::calculateOverlappingPairs(d);
 }

@@ -9,16 +9,17 @@
 namespace platform::physics {
 
 // Bullet's broadphase of two trees (leaves that moved lately, and fixed ones that stood still
-// for two passes), with the fixed leaves also known by class: proxies of one filter group and
-// mask. A new or re-inserted leaf that the pair filter lets pair with only a few of the fixed
+// for two passes), with each tree's leaves also known by class: proxies of one filter group and
+// mask. A new or re-inserted leaf that the pair filter lets pair with only a few of a tree's
 // leaves looks for partners in small trees of their classes alone, so a scene's still volumes
 // that nothing moving reads (scenery, ground, markers) cost a crossing car nothing, however
-// many they are; one that could pair with many walks Bullet's fixed tree as before. A class
-// gets its tree when such a look first needs it, and keeps it up to date from then on.
-// The pairs found are the ones Bullet's fixed tree gives, handed to the cache in the order its
-// walk meets them; everything else is Bullet's, but for its count of new pairs after a look in
-// the class trees, which holds only those the filter could take (Bullet counts every leaf met):
-// it sets how many cached pairs a pass checks for stale bounds, never fewer than a tenth.
+// many they are, and neither do the other cars; one that could pair with many walks Bullet's
+// tree as before. A class gets its tree in a set when such a look first needs it, and keeps it
+// up to date from then on, with the bounds the leaves have in Bullet's tree.
+// The pairs found are the ones Bullet's trees give, handed to the cache in the order their walk
+// meets them; everything else is Bullet's, but for its count of new pairs after a look in the
+// class trees, which holds only those the filter could take (Bullet counts every leaf met): it
+// sets how many cached pairs a pass checks for stale bounds, never fewer than a tenth.
 class Broadphase final : public btDbvtBroadphase {
  public:
   Broadphase();
@@ -50,17 +51,22 @@ class Broadphase final : public btDbvtBroadphase {
 
  private:
   struct Proxy;
+  struct Members;
   struct Class;
   [[nodiscard]] uint32_t ClassOf(int group, int mask);
-  void EnterFixed(Proxy& p);
-  void LeaveFixed(Proxy& p);
-  [[nodiscard]] static bool Pairs(const Proxy& p, const Class& c);
+  // `p` comes into, or goes out of, Bullet's tree `set` (DYNAMIC_SET or FIXED_SET).
+  void Join(int set, Proxy& p);
+  void Leave(int set, Proxy& p);
+  // Its moving leaf has new bounds.
+  void Moved(Proxy& p);
+  [[nodiscard]] static bool Pairs(const Proxy& p, const Class& c, int set);
+  // Hands the cache the pairs of `p` with the leaves of tree `set` that `query` finds.
   template <class Query>
-  void PairWithFixed(Proxy& p, const Query& query);
-  // A look in the class trees pays while the fixed leaves that could pair are at most one in
-  // this many of the fixed tree.
-  static constexpr size_t kFewInFixed = 4;
-  void SortInFixedTreeOrder();
+  void PairWith(int set, Proxy& p, const Query& query);
+  // A look in the class trees pays while the leaves that could pair are at most one in this
+  // many of the tree.
+  static constexpr size_t kFew = 4;
+  void SortInTreeOrder();
 
   std::vector<std::unique_ptr<Class>> classes_;
   // Scratch of one query: the fixed leaves found, and their ways down the fixed tree.

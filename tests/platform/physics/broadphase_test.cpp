@@ -117,13 +117,18 @@ class Scene {
   bool Chance(float p) { return Uniform(0, 1) < p; }
 
   Box Random() {
+    const btVector3 at(Uniform(0, 60), 0, Uniform(0, 60));
+    const btVector3 half(Uniform(0.3f, 4), Uniform(0.3f, 2), Uniform(0.3f, 4));
+    // Half are cars: moving solids on a layer of their own that read nothing, so that only
+    // the few that read them can pair with them.
+    if (Chance(0.5f)) {
+      return {at - half, at + half, FilterGroup(kMoves, 1u << 4), 0, Chance(0.8f)};
+    }
     constexpr uint32_t kFlags[] = {0, kTrigger, kMoves, kMoves | kTrigger, kMoves | kDynamic};
     const uint32_t flags = kFlags[static_cast<size_t>(Uniform(0, 4.999f))];
     const uint32_t layer = 1u << static_cast<uint32_t>(Uniform(0, 3.999f));
     // A few read every layer: the leaves they find come from many classes at once.
-    const uint32_t mask = Chance(0.1f) ? 0xfu : static_cast<uint32_t>(Uniform(0, 15.999f));
-    const btVector3 at(Uniform(0, 60), 0, Uniform(0, 60));
-    const btVector3 half(Uniform(0.3f, 4), Uniform(0.3f, 2), Uniform(0.3f, 4));
+    const uint32_t mask = Chance(0.1f) ? 0x1fu : static_cast<uint32_t>(Uniform(0, 15.999f));
     return {at - half, at + half, FilterGroup(flags, layer), static_cast<int>(mask),
             (flags & kMoves) && Chance(0.3f)};
   }

@@ -512,8 +512,6 @@ struct CollisionWorld::Bullet {
     b.object = std::move(body);
     b.object->setUserIndex(static_cast<int>(id));
     b.object->setUserPointer(d.owner);
-    world.addRigidBody(static_cast<btRigidBody*>(b.object.get()), FilterGroup(b.flags, b.layer),
-                       static_cast<int>(b.mask));
   }
 
   void AddFixed(uint32_t id, Body& b, const BodyDesc& d, const btTransform& t) {
@@ -532,8 +530,20 @@ struct CollisionWorld::Bullet {
     // that the bodies resting on it cost nothing.
     const bool awake = b.flags & (kMoves | kTrigger);
     b.object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    world.addCollisionObject(b.object.get(), FilterGroup(b.flags, b.layer),
-                             static_cast<int>(b.mask));
+  }
+
+  void Join(uint32_t id) {
+    Body& b = at(id);
+    MarkChanged(id, b);
+    if (buildingWhole) SetMovingTreeAside();
+    const int group = FilterGroup(b.flags, b.layer);
+    if (b.flags & kDynamic) {
+      world.addRigidBody(static_cast<btRigidBody*>(b.object.get()), group,
+                         static_cast<int>(b.mask));
+    } else {
+      world.addCollisionObject(b.object.get(), group, static_cast<int>(b.mask));
+    }
+    if (buildingWhole) TakeNewLeaf(b);
   }
 
   // A volume that moves for the first time leaves the still ones: its broadphase entry is
@@ -563,6 +573,11 @@ CollisionWorld::~CollisionWorld() = default;
 
 void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
   bullet_->Settle();
+  Make(id, desc, pose);
+  Join(id);
+}
+
+void CollisionWorld::Make(uint32_t id, const BodyDesc& desc, const Pose& pose) {
   if (id >= bullet_->bodies.size()) bullet_->bodies.resize(id + 1);
   Body& b = bullet_->bodies[id];
   assert(!b.object && "id already in the collision world");
@@ -571,15 +586,17 @@ void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
   b.layer = desc.layer;
   b.mask = desc.mask;
   b.movedAt = 0;
-  bullet_->MarkChanged(id, b);
   const btTransform t = ToBt(pose);
-  if (bullet_->buildingWhole) bullet_->SetMovingTreeAside();
   if (desc.flags & kDynamic) {
     bullet_->AddDynamic(id, b, desc, t);
   } else {
     bullet_->AddFixed(id, b, desc, t);
   }
-  if (bullet_->buildingWhole) bullet_->TakeNewLeaf(b);
+}
+
+void CollisionWorld::Join(uint32_t id) {
+  bullet_->Settle();
+  bullet_->Join(id);
 }
 
 void CollisionWorld::BeginBulk(size_t count) {

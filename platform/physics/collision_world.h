@@ -55,6 +55,11 @@ class CollisionWorld {
   CollisionWorld& operator=(const CollisionWorld&) = delete;
 
   void Add(uint32_t id, const BodyDesc& desc, const Pose& pose);
+  // Add in two steps: the object made, then (in another order, for a batch) put in the world.
+  // A batch's objects are made in the order their volumes lie in memory, so that they lie in
+  // memory in that order too and a teardown reads them so.
+  void Make(uint32_t id, const BodyDesc& desc, const Pose& pose);
+  void Join(uint32_t id);
   // The objects added from now until the next step find their pairs together, in one pass of
   // the tree of new and moving objects against itself and the tree of still ones, instead of
   // one query of both trees each (a scene of thousands being built). When the `count` objects

@@ -158,14 +158,21 @@ void PhysicsSystem::BuildBatch() {
     p.leaves = e.watch != kNone;
     if (p.leaves) StopWatching(slot);
     p.joins = Describe(slot, p.desc, p.pose);
-    if (p.joins) StartWatching(slot);
+    if (!p.joins) continue;
+    StartWatching(slot);
+    if (!p.leaves) collision_->Make(slot, p.desc, p.pose);
   }
   std::sort(batch_.begin(), batch_.end(), [](const Prepared& a, const Prepared& b) {
     return a.order < b.order;  // a bijection: no two hashes are equal
   });
   for (const Prepared& p : batch_) {
     if (p.leaves) collision_->Remove(p.slot);
-    if (p.joins) collision_->Add(p.slot, p.desc, p.pose);
+    if (!p.joins) continue;
+    if (p.leaves) {
+      collision_->Add(p.slot, p.desc, p.pose);
+    } else {
+      collision_->Join(p.slot);  // made above
+    }
   }
   collision_->EndBulk();
   // Moved volumes go to Bullet in this order (memory order, from when every node was read

@@ -61,7 +61,7 @@ struct Broadphase::Proxy final : btDbvtProxy {
   Proxy(const btVector3& low, const btVector3& high, void* user, int group, int mask, uint32_t c)
       : btDbvtProxy(low, high, user, group, mask), cls(c) {}
   [[nodiscard]] int set() const { return stage == STAGECOUNT ? FIXED_SET : DYNAMIC_SET; }
-  // Its leaf's bounds in Bullet's tree of `set`: a fixed leaf's are its own, a moving one's
+  // Its leaf's bounds in Bullet's tree `in`: a fixed leaf's are its own, a moving one's
   // stretched ahead.
   [[nodiscard]] btDbvtVolume Bounds(int in) const {
     return in == FIXED_SET ? btDbvtVolume::FromMM(m_aabbMin, m_aabbMax) : leaf->volume;

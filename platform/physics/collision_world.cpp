@@ -599,12 +599,13 @@ void CollisionWorld::Join(uint32_t id) {
   bullet_->Join(id);
 }
 
-void CollisionWorld::BeginBulk(size_t count) {
+bool CollisionWorld::BeginBulk(size_t count) {
   bullet_->Settle();  // the objects of a scene torn down before leave first
   btDbvtBroadphase& broadphase = bullet_->broadphase;
   broadphase.m_deferedcollide = true;
   const auto leaves = broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves;
   bullet_->buildingWhole = count >= static_cast<size_t>(leaves);
+  return bullet_->buildingWhole;
 }
 
 void CollisionWorld::EndBulk() {

@@ -142,12 +142,13 @@ void PhysicsSystem::BuildPending() {
 }
 
 // A big batch (a scene being built) is read in the order it was made, which is the order its
-// volumes, objects and nodes lie in memory, and goes to Bullet in a scattered order: Bullet's
-// tree takes leaves one at a time without re-balancing, and leaves in the order a scene was laid
-// out (row after row) make it deep and slow to query. The order is a hash of the creation order,
+// volumes, objects and nodes lie in memory, and goes to Bullet in that order when Bullet builds
+// its trees whole. Joining trees it does not rebuild, the batch goes in a scattered order: those
+// take leaves one at a time without re-balancing, and leaves in the order a scene was laid out
+// (row after row) make them deep and slow to query. The order is a hash of the creation order,
 // so it is the same on every run.
 void PhysicsSystem::BuildBatch() {
-  collision_->BeginBulk(pending_.size());
+  const bool whole = collision_->BeginBulk(pending_.size());
   batch_.clear();
   for (const uint32_t slot : pending_) {
     Entry& e = entries_[slot];
@@ -162,9 +163,11 @@ void PhysicsSystem::BuildBatch() {
     StartWatching(slot);
     if (!p.leaves) collision_->Make(slot, p.desc, p.pose);
   }
-  std::sort(batch_.begin(), batch_.end(), [](const Prepared& a, const Prepared& b) {
-    return a.order < b.order;  // a bijection: no two hashes are equal
-  });
+  if (!whole) {
+    std::sort(batch_.begin(), batch_.end(), [](const Prepared& a, const Prepared& b) {
+      return a.order < b.order;  // a bijection: no two hashes are equal
+    });
+  }
   for (const Prepared& p : batch_) {
     if (p.leaves) collision_->Remove(p.slot);
     if (!p.joins) continue;

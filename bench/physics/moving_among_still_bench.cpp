@@ -25,6 +25,7 @@ constexpr float kStretch = 100.0f;  // m of road
 constexpr int kStillPerStretch = 200;
 constexpr int kBystandersPerStretch = 10;
 constexpr int kCarsPerStretch = 4;
+constexpr float kSwayRate = 0.3f;   // radians a second of each car's sway across the road
 constexpr int kWarmUpFrames = 300;  // long enough for every car to have crossed a gate
 
 CollisionLayer Layer(const char* name) {
@@ -91,7 +92,8 @@ struct Road {
     const float t = static_cast<float>(frame++) * static_cast<float>(kFrame);
     for (size_t i = 0; i < cars.size(); ++i) {
       const glm::vec3 p = cars[i]->node().position();
-      cars[i]->node().SetPosition({30.0f * std::sin(0.3f * t + static_cast<float>(i)), p.y, p.z});
+      cars[i]->node().SetPosition(
+          {30.0f * std::sin(kSwayRate * t + static_cast<float>(i)), p.y, p.z});
     }
     world.Step(kFrame);
   }
@@ -100,8 +102,13 @@ struct Road {
 void CarsAmongStillVolumes(benchmark::State& state) {
   const int stretches = static_cast<int>(state.range(0));
   auto road = std::make_unique<Road>(stretches);
+  const long warmedUp = road->begins;  // crossings of the warm-up frames do not count
   for (auto _ : state) road->Frame();
-  if (road->begins == 0) state.SkipWithError("no car crossed a gate: nothing was measured");
+  // Every car meets its gate twice in each sway (Frame); a shorter trial run need not see one.
+  const auto framesPerSway = static_cast<benchmark::IterationCount>(2 * M_PI / kSwayRate / kFrame);
+  if (state.iterations() > framesPerSway && road->begins == warmedUp) {
+    state.SkipWithError("no car crossed a gate in the timed frames: nothing was measured");
+  }
   state.counters["per car"] = benchmark::Counter(
       static_cast<double>(road->cars.size()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

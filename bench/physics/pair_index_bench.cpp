@@ -46,6 +46,7 @@ void PairsOfOneTrigger(benchmark::State& state) {
     }
     if (cache->getNumOverlappingPairs() != 0) state.SkipWithError("pairs were left");
     touched = index.entriesTouched();
+    if (touched == 0) state.SkipWithError("the pair index was told of no pair");
   }
   state.counters["per pair"] =
       benchmark::Counter(static_cast<double>(k) * state.iterations(),

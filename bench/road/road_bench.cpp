@@ -156,10 +156,10 @@ int Sample(const std::filesystem::path& content, int scale, int retryCount, bool
   std::vector<double> frames = TimeFrames(run, standing, driving);
   if (frames.empty()) return 1;
   // The characters beyond every camera's reach wait unposed; from 10x on the road is longer
-  // than the camera sees, so some must.
+  // than the camera sees, so some must (a dense level packs everything into its sight).
   const platform::AnimatorCulling* culling = run.world().Find<platform::AnimatorCulling>();
   const size_t culled = culling ? culling->culledCount() : 0;
-  if (scale >= 10 && culled == 0) {
+  if (!standing && scale >= 10 && culled == 0) {
     std::fprintf(stderr, "no character waited unposed: the frames timed posed every one\n");
     return 1;
   }

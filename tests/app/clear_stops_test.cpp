@@ -114,7 +114,7 @@ TEST(ClearStops, SameAsTheFullScan) {
     if (c.content.empty()) {
       game.UseContent(DefaultContentFolder());
     } else {
-      UseRoadContent(game, temp.path() / c.content, 2);
+      ASSERT_NO_FATAL_FAILURE(UseRoadContent(game, temp.path() / c.content, 2));
     }
     game.Load(c.level);
     game.Step();

@@ -23,7 +23,7 @@ TEST(RouteBox, NeverHidesACarTheViewShows) {
     if (level) {
       game.UseContent(DefaultContentFolder());
     } else {
-      UseRoadContent(game, temp.path() / "road", 2);
+      ASSERT_NO_FATAL_FAILURE(UseRoadContent(game, temp.path() / "road", 2));
     }
     game.Load(level ? level : 1);
     game.Step();

@@ -159,8 +159,14 @@ int Sample(const std::filesystem::path& content, int scale, int retryCount, bool
   // than the camera sees, so some must (a dense level packs everything into its sight).
   const platform::AnimatorCulling* culling = run.world().Find<platform::AnimatorCulling>();
   const size_t culled = culling ? culling->culledCount() : 0;
+  const size_t asleep = culling ? culling->sleepingCount() : 0;
   if (!standing && scale >= 10 && culled == 0) {
     std::fprintf(stderr, "no character waited unposed: the frames timed posed every one\n");
+    return 1;
+  }
+  // Idle characters far off sleep out of the frame's pass.
+  if (!standing && scale >= 10 && asleep == 0) {
+    std::fprintf(stderr, "no character slept: the frames timed stepped every one\n");
     return 1;
   }
   const double driven = run.world().FindByPath("VehicleRig")->node().position().z;
@@ -172,10 +178,10 @@ int Sample(const std::filesystem::path& content, int scale, int retryCount, bool
   std::printf(
       "objects=%zu start_ms=%.2f frame_us=%.1f frame_min_us=%.1f frame_max_us=%.1f "
       "frames=%zu driven_m=%.0f retry_ms=%.2f switch_ms=%.2f peak_mib=%.1f "
-      "driver_start_ms=%.2f driver_us=%.1f culled=%zu\n",
+      "driver_start_ms=%.2f driver_us=%.1f culled=%zu asleep=%zu\n",
       objects, startMs, Median(frames), frames.front(), frames.back(), frames.size(), driven,
       Median(retries), Median(switches), static_cast<double>(usage.ru_maxrss) / 1024.0,
-      driverStartMs, Median(driving), culled);
+      driverStartMs, Median(driving), culled, asleep);
   return 0;
 }
 

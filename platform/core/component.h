@@ -73,10 +73,11 @@ class Behaviour : public Component {
   friend class World;
   bool started_ = false;
   bool created_ = false;
-  bool idle_ = false;   // its OnUpdate does nothing
-  size_t slot_ = 0;     // index in the World's behaviour list
-  size_t waiting_ = 0;  // index in its list of behaviours not yet started, while in it
-  size_t batched_ = 0;  // index in the list of those waiting for a batch to close, while in it
+  bool idle_ = false;    // its OnUpdate does nothing
+  bool asleep_ = false;  // left out of the pass until woken (World::SetAsleep)
+  size_t slot_ = 0;      // index in the World's behaviour list
+  size_t waiting_ = 0;   // index in its list of behaviours not yet started, while in it
+  size_t batched_ = 0;   // index in the list of those waiting for a batch to close, while in it
 };
 
 }  // namespace platform

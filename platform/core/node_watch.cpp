@@ -11,7 +11,10 @@ NodeWatch::~NodeWatch() {
 }
 
 void NodeWatch::Add(Node& node) {
-  assert((!node.watch_ || node.watch_ == this) && "a node is watched by one watch at most");
+  if (NodeWatch* other = node.watch_; other && other != this) {
+    assert(other->yield_ && "a node is watched by one watch at most");
+    if (other->yield_) other->Forget(node);
+  }
   if (!node.watch_) node.CountWatchedAbove(1);
   node.watch_ = this;
   ++node.watchers_;
@@ -42,6 +45,10 @@ bool NodeWatch::Watches(const Node& node) const {
   return node.watch_ == this;
 }
 
+bool NodeWatch::Watched(const Node& node) {
+  return node.watch_ != nullptr;
+}
+
 uint32_t& NodeWatch::KeyOf(Node& node) {
   return node.watchKey_;
 }
@@ -57,6 +64,7 @@ void NodeWatch::Drop(Node& node) {
 }
 
 void NodeWatch::Forget(Node& node) {
+  if (yield_) yield_(node);
   Drop(node);
   watched_ -= node.watchers_;
   node.watchers_ = 0;

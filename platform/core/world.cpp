@@ -193,8 +193,13 @@ void World::OnEnabledChanged(Component& c) {
 
 void World::RefreshTurn(Behaviour& b) {
   if (b.slot_ < behaviours_.size() && behaviours_[b.slot_].behaviour == &b) {
-    behaviours_[b.slot_].runs = b.started_ && b.isActiveAndEnabled();
+    behaviours_[b.slot_].runs = b.started_ && !b.asleep_ && b.isActiveAndEnabled();
   }
+}
+
+void World::SetAsleep(Behaviour& b, bool asleep) {
+  b.asleep_ = asleep;
+  RefreshTurn(b);
 }
 
 void World::RunCreated(Behaviour& b) {
@@ -244,6 +249,7 @@ void World::Unhook(uint64_t id) {
 void World::Step(double unscaledSeconds) {
   unscaledDeltaTime_ = unscaledSeconds;
   ++frameCount_;
+  passAt_ = 0;
 
   SwitchScene();  // 1
   // Scaled after the switch, which may set the time scale back to 1.
@@ -307,6 +313,7 @@ void World::RunUpdates() {
     if (ahead(i + kAhead)) PrefetchForRead(behaviours_[i + kAhead].object, sizeof(Object));
     if (ahead(i + kAhead / 2)) behaviours_[i + kAhead / 2].behaviour->PrefetchUpdate();
     // Read afresh each turn: an update may add behaviours, which moves the list.
+    passAt_ = i;
     if (!behaviours_[i].runs) continue;
     Behaviour* b = behaviours_[i].behaviour;
     b->OnUpdate();
@@ -317,6 +324,7 @@ void World::RunUpdates() {
       needsCompact_ = true;
     }
   }
+  passAt_ = SIZE_MAX;
 }
 
 void World::DestroyMarked() {

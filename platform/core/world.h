@@ -155,6 +155,10 @@ class World {
   void OnEnabledChanged(Component& c);
   // Whether `b` is started, enabled and on an active object may have changed.
   void RefreshTurn(Behaviour& b);
+  // Leaves `b` out of the frame's pass, keeping its place in the order, until it is woken.
+  void SetAsleep(Behaviour& b, bool asleep);
+  // Whether this frame's pass has gone past `b`'s turn; between frames, true.
+  [[nodiscard]] bool TurnTaken(const Behaviour& b) const { return b.slot_ < passAt_; }
 
  private:
   void SwitchScene();
@@ -193,6 +197,7 @@ class World {
   int batchDepth_ = 0;
   bool inFirstFrames_ = false;
   bool needsCompact_ = false;
+  size_t passAt_ = SIZE_MAX;  // the turn the pass is at; SIZE_MAX once it is over
 
   Scheduler scheduler_;
   double deltaTime_ = 0.0;

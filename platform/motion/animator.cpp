@@ -61,26 +61,63 @@ void Animator::OnUpdate() {
   if (!entered_ || selected != current_) Enter(selected, entered_);
   entered_ = true;
   const float dt = world().deltaTime();
-  blendTime_ += dt;
-  if (current_ < 0 || static_cast<size_t>(current_) >= playing().size()) {
-    Pose(0.0f);
-    return;
-  }
-  const AnimState& state = playing()[static_cast<size_t>(current_)];
   const double from = time_;
   const double to = from + dt;
+  Pose(Tick(dt));
+  if (CanSleep()) {
+    culling_->Sleep(*this);
+  } else if (current_ >= 0 && static_cast<size_t>(current_) < playing().size() && to > from) {
+    FireEvents(from, to);
+  }
+}
+
+float Animator::Tick(float dt) {
+  blendTime_ += dt;
+  if (current_ < 0 || static_cast<size_t>(current_) >= playing().size()) return 0.0f;
+  const AnimState& state = playing()[static_cast<size_t>(current_)];
+  const double to = time_ + dt;
   if (state.loop && state.duration > 0.0f) {
     time_ = std::fmod(to, static_cast<double>(state.duration));
   } else {
     time_ = std::min(to, static_cast<double>(state.duration) + kHoldPastEnd);
   }
-  const float poseTime =
-      state.loop ? static_cast<float>(time_) : std::min(static_cast<float>(time_), state.duration);
-  Pose(poseTime);
-  if (to > from) FireEvents(from, to);
+  return state.loop ? static_cast<float>(time_)
+                    : std::min(static_cast<float>(time_), state.duration);
+}
+
+bool Animator::CanSleep() const {
+  if (!culling_ || !stale_ || reselect_ || blending_ || !moreAnchors_.empty()) return false;
+  const bool playing = current_ >= 0 && static_cast<size_t>(current_) < this->playing().size();
+  return !playing || this->playing()[static_cast<size_t>(current_)].events.empty();
+}
+
+uint64_t Animator::LastTurn() const {
+  const uint64_t frame = world().frameCount();
+  return world().TurnTaken(*this) ? frame : frame - 1;
+}
+
+bool Animator::Behind() const {
+  return stale_ || (asleep_ && sleptAt_ <= LastTurn());
+}
+
+void Animator::CatchUp() {
+  if (!asleep_) return;
+  const uint64_t last = LastTurn();
+  // Each frame as its own turn would have stepped it: the same operations, the same values.
+  for (; sleptAt_ <= last; ++sleptAt_) {
+    staleTime_ = Tick(culling_->DeltaOf(sleptAt_));
+    stale_ = true;
+  }
+}
+
+void Animator::Wake() {
+  if (!asleep_) return;
+  CatchUp();
+  culling_->Unsleep(*this);
 }
 
 void Animator::OnActivationChanged() {
+  Wake();
   Flush();  // a paused animator's bones keep the pose of its last frame
 }
 
@@ -95,6 +132,7 @@ void Animator::Validate(std::vector<std::string>& problems) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
+  Wake();
   reselect_ = true;
   for (Value& v : values_) {
     if (v.name == name) {
@@ -258,6 +296,7 @@ void Animator::Pose(float stateTime) {
 }
 
 void Animator::Flush() {
+  CatchUp();
   if (!stale_) return;
   stale_ = false;
   const bool blend = staleBlend_;

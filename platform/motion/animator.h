@@ -37,6 +37,9 @@ class Node;
 // writes them only while a camera may see them (see there); events, states and the clock go on
 // unseen, and the pose written on coming into view, or before an event calls its operation, is
 // the one every frame's writing would have left. `alwaysAnimate` writes them every frame.
+// Unseen and with nothing but its clock to move (no blend, no events in its state, no
+// parameter changed), it sleeps out of the frame's pass until seen, moved, changed or read,
+// and then replays the clock of each frame it slept through with that frame's time step.
 class Animator final : public Behaviour {
  public:
   static ClassDef Describe();
@@ -105,6 +108,18 @@ class Animator final : public Behaviour {
                                                 const Node& node) const;
   // The reach from `child`'s parent of the child and of what reaches `below` from it.
   [[nodiscard]] float Hung(const Node& child, float below) const;
+  // One frame's step of the clock; the state time to pose.
+  float Tick(float dt);
+  // Whether the next frames, unseen, would change nothing but the clock.
+  [[nodiscard]] bool CanSleep() const;
+  // The last frame whose turn of the pass has gone by.
+  [[nodiscard]] uint64_t LastTurn() const;
+  // Whether its bones wait for a pose: one it made, or one of a frame it slept through.
+  [[nodiscard]] bool Behind() const;
+  // Replays the clock of the frames slept through whose turn has passed.
+  void CatchUp();
+  // Back into the frame's pass, the clock caught up.
+  void Wake();
   [[nodiscard]] int SelectState();
   void Enter(int state, bool blend);
   // This frame's pose: written now when seen, else kept to be written when seen or read.
@@ -140,6 +155,14 @@ class Animator final : public Behaviour {
   std::vector<std::vector<int>> trackTargets_;  // [state][track]: index into bound_, or -1
   std::vector<Anchor> moreAnchors_;             // of bones under other nodes, rarely any
   size_t cullSlot_ = 0;                         // in the culling's list
+  // While asleep: the first frame it missed, its places in the culling's lists and grid, and
+  // whether the culling's watch still tells of its anchor's moves (through a bone).
+  bool asleep_ = false;
+  bool anchorWatched_ = false;
+  uint64_t sleptAt_ = 0;
+  uint64_t cell_ = 0;
+  size_t sleepSlot_ = 0;
+  size_t cellSlot_ = 0;
 };
 
 // Content faults of an animator whose object tree is built, each as "field path: what", e.g.

@@ -1,13 +1,16 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/hook.h"
+#include "platform/core/node_watch.h"
 
 namespace platform {
 
@@ -20,8 +23,11 @@ class World;
 // bones only while a camera may see them, or when something reads them (BringPosesUpToDate);
 // the pose it writes then is the one it would have written, to the bit. Off screen it costs a
 // clock step and a distance test: a level's frame stays with what is drawn, however many
-// characters stand beyond it. A World service while it lives; without it every animator writes
-// its bones every frame.
+// characters stand beyond it. An animator with nothing but its clock to move sleeps out of the
+// frame's pass, kept in a grid by its anchor's place; before the update stage those near a
+// view wake, and any whose anchor moved (a watch on a bone tells), each replaying the time steps of
+// the frames it slept through. A World service while it lives; without it every animator
+// writes its bones every frame.
 class AnimatorCulling {
  public:
   // The spheres (centre, radius) outside which nothing is drawn this frame: each active
@@ -48,8 +54,10 @@ class AnimatorCulling {
   [[nodiscard]] std::optional<float> ReachOf(const Object& object) const { return reach_(object); }
   // Writes every waiting pose: before anything reads bones it cannot know of.
   void BringAllUpToDate();
-  // How many animators wait off screen for a viewer; for benchmarks and tests.
+  // How many animators wait off screen for a viewer, and how many of them sleep; for
+  // benchmarks and tests.
   [[nodiscard]] size_t culledCount() const;
+  [[nodiscard]] size_t sleepingCount() const { return sleepers_.size(); }
 
  private:
   friend class Animator;
@@ -57,6 +65,18 @@ class AnimatorCulling {
   void Remove(Animator& animator);
   void Look();
   void BeforeDrawing();
+  // Out of the pass until woken; refused when its anchor cannot be watched.
+  void Sleep(Animator& animator);
+  void Unsleep(Animator& animator);
+  void LeaveSleepers(Animator& animator);
+  [[nodiscard]] static Object* Watched(const Animator& animator);
+  // Wakes the sleepers whose anchor moved; after their turns, those then seen write too.
+  void WakeMoved(bool afterTurns);
+  void WakeNear();
+  void KeepDelta();
+  [[nodiscard]] float DeltaOf(uint64_t frame) const {
+    return deltas_[static_cast<size_t>(frame - firstFrame_)];
+  }
 
   World& world_;
   Views views_;
@@ -64,6 +84,13 @@ class AnimatorCulling {
   std::vector<glm::vec4> looked_;  // the views of this frame's update, margins included
   std::vector<glm::vec4> now_;     // the views before drawing
   std::vector<Animator*> members_;
+  std::vector<Animator*> sleepers_;
+  std::unordered_map<uint64_t, std::vector<Animator*>> cells_;  // sleepers by anchor place
+  float sleeperReach_ = 0.0f;  // the largest reach of any sleeper so far
+  NodeWatch watch_;            // a bone of each sleeper
+  // Each frame's time step since the first frame some sleeper missed.
+  std::vector<float> deltas_;
+  uint64_t firstFrame_ = 0;
   Hook provided_, look_, draw_;
 };
 

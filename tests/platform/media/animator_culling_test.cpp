@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/node_watch.h"
 #include "platform/core/world.h"
 #include "platform/media/camera.h"
 #include "platform/media/drawn_reach.h"
@@ -64,8 +65,16 @@ std::vector<AnimState> States() {
   };
 }
 
+// The same states without events: nothing but the clock moves them unseen.
+std::vector<AnimState> QuietStates() {
+  std::vector<AnimState> states = States();
+  for (AnimState& s : states) s.events.clear();
+  return states;
+}
+
 // The root > Body > Arm > Hand, meshes on the body, the arm and the hand.
-Animator& MakeCharacter(World& world, const char* name, bool always) {
+Animator& MakeCharacter(World& world, const char* name, bool always,
+                        std::vector<AnimState> states = States()) {
   Object& root = world.CreateObject(name);
   root.node().SetPosition(kCharacters);
   Object& body = world.CreateObject("Body", &root);
@@ -78,7 +87,7 @@ Animator& MakeCharacter(World& world, const char* name, bool always) {
   root.Add<CullingProbe>();
   Animator& a = root.Add<Animator>();
   a.parameters = {"wave"};
-  a.states = States();
+  a.states = std::move(states);
   a.alwaysAnimate = always;
   return a;
 }
@@ -100,7 +109,11 @@ std::string Bytes(const World& world, const std::string& root) {
 // Two equal characters in one place, one written every frame: the culled one must match it.
 class AnimatorCullingTest : public testing::Test {
  protected:
-  AnimatorCullingTest() { Registry::Global().Add(CullingProbe::Describe()); }
+  explicit AnimatorCullingTest(std::vector<AnimState> states = States())
+      : culled(MakeCharacter(world, "Culled", false, states)),
+        always(MakeCharacter(world, "Always", true, states)) {
+    Registry::Global().Add(CullingProbe::Describe());
+  }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) world.Step(kStep);
   }
@@ -108,8 +121,8 @@ class AnimatorCullingTest : public testing::Test {
     culled.SetBool("wave", on);
     always.SetBool("wave", on);
   }
-  std::string CulledBytes() const { return Bytes(world, "Culled"); }
-  std::string AlwaysBytes() const { return Bytes(world, "Always"); }
+  std::string CulledBytes() const { return Bytes(world, culled.object().path()); }
+  std::string AlwaysBytes() const { return Bytes(world, always.object().path()); }
 
   World world;
   AnimatorCulling culling{world, CameraReaches, DrawnReach};
@@ -119,8 +132,8 @@ class AnimatorCullingTest : public testing::Test {
     c.far = 50.0f;
     return c;
   }();
-  Animator& culled = MakeCharacter(world, "Culled", false);
-  Animator& always = MakeCharacter(world, "Always", true);
+  Animator& culled;
+  Animator& always;
   LateCut& lateCut = [&]() -> LateCut& {
     LateCut& l = world.CreateObject("Director").Add<LateCut>();
     l.camera = &cameraObject;
@@ -249,6 +262,200 @@ TEST_F(AnimatorCullingTest, ABoneHoldingAReaderIsNeverCulled) {
   const uint64_t before = world.FindByPath("Rider/Body/Arm")->node().changeStamp();
   Step(1);
   EXPECT_NE(world.FindByPath("Rider/Body/Arm")->node().changeStamp(), before);
+}
+
+// Two scenes, the second empty: what is kept across the load goes on.
+class EmptySecondScene : public SceneHost {
+ public:
+  int sceneCount() const override { return 2; }
+  std::string sceneName(int i) const override { return i == 0 ? "first" : "second"; }
+  int FindScene(std::string_view) const override { return -1; }
+  void Build(World&, int) override {}
+};
+
+// Moves both characters into view from inside the frame, before or after their turns.
+class LateMove : public Behaviour {
+ public:
+  std::vector<Object*> characters;
+  bool armed = false;
+  void OnUpdate() override {
+    if (!armed) return;
+    armed = false;
+    for (Object* c : characters) c->node().SetPosition({0.0f, 0.0f, -20.0f});
+  }
+};
+
+enum class Wake {
+  CameraWalksIn,
+  Cut,
+  CutAfterTheUpdates,
+  SetBool,
+  AnchorMoved,
+  ParentMovedBeforeTheirTurns,
+  MovedAfterTheirTurns,
+  Dump,
+  Deactivated,
+  SceneSwitch,
+  WatchedByAnother
+};
+
+struct SleepCase {
+  const char* name;
+  std::vector<double> steps;  // the frames' lengths while it sleeps, repeated
+  int frames;                 // asleep
+  float timeScale;            // while asleep
+  Wake wake;
+};
+
+// Characters whose states have no events: unseen, the culled one sleeps out of the pass.
+class AnimatorSleep : public AnimatorCullingTest, public testing::WithParamInterface<SleepCase> {
+ protected:
+  AnimatorSleep() : AnimatorCullingTest(QuietStates()) {}
+  void StepAsleep(const SleepCase& c) {
+    world.SetTimeScale(c.timeScale);
+    for (int i = 0; i < c.frames; ++i) {
+      world.Step(c.steps[static_cast<size_t>(i) % c.steps.size()]);
+      ASSERT_EQ(culling.sleepingCount(), 1u) << "frame " << i;
+    }
+    world.SetTimeScale(1.0f);
+  }
+  // Whatever wakes it, bringing the bones up to date after it and the one posed every frame.
+  void Reveal(Wake wake);
+  Object& parent = world.CreateObject("Parent");
+  LateMove& early = world.CreateObject("Early").Add<LateMove>();
+  LateMove& late = world.CreateObject("Late").Add<LateMove>();
+};
+
+void AnimatorSleep::Reveal(Wake wake) {
+  switch (wake) {
+    case Wake::CameraWalksIn:
+      for (int i = 1; i <= 60; ++i) {
+        cameraObject.node().SetPosition(kCharacters * (static_cast<float>(i) / 60.0f));
+        Step(1);
+        ASSERT_EQ(CulledBytes() == AlwaysBytes(), culling.culledCount() == 0) << "step " << i;
+      }
+      break;
+    case Wake::Cut:
+      cameraObject.node().SetPosition(kCharacters + glm::vec3(0.0f, 2.0f, 10.0f));
+      Step(1);
+      break;
+    case Wake::CutAfterTheUpdates:
+      lateCut.armed = true;
+      Step(1);
+      break;
+    case Wake::SetBool:
+      SetWave(true);
+      Step(1);
+      ASSERT_EQ(culling.sleepingCount(), 0u) << "blending";
+      BringPosesUpToDate(world);
+      break;
+    case Wake::AnchorMoved:
+      for (Animator* a : {&culled, &always}) a->node().SetPosition({0.0f, 0.0f, -20.0f});
+      Step(1);
+      break;
+    case Wake::ParentMovedBeforeTheirTurns:
+      parent.node().SetPosition({0.0f, 0.0f, -520.0f});  // brings them to 20 m of the camera
+      Step(1);
+      break;
+    case Wake::MovedAfterTheirTurns:
+      late.armed = true;
+      Step(1);
+      break;
+    case Wake::Dump:
+      BringPosesUpToDate(world);
+      break;
+    case Wake::Deactivated:
+      culled.object().SetActive(false);
+      always.object().SetActive(false);
+      break;
+    case Wake::SceneSwitch:
+      world.RequestSceneLoad(1);
+      Step(3);
+      ASSERT_EQ(world.activeSceneIndex(), 1);
+      cameraObject.node().SetPosition(kCharacters + glm::vec3(0.0f, 2.0f, 10.0f));
+      Step(1);
+      break;
+    case Wake::WatchedByAnother: {
+      // The bone the culling watches for moves of the character, taken by another watch.
+      Node& body = world.FindByPath(culled.object().path() + "/Body")->node();
+      NodeWatch other;
+      other.Add(body);
+      EXPECT_EQ(culling.sleepingCount(), 0u);
+      Step(5);
+      EXPECT_EQ(culling.sleepingCount(), 0u) << "its bone cannot be watched";
+      BringPosesUpToDate(world);
+      other.Remove(body);
+      break;
+    }
+  }
+}
+
+TEST_P(AnimatorSleep, WakesWithThePoseItWouldHaveHad) {
+  const SleepCase& c = GetParam();
+  EmptySecondScene scenes;
+  world.SetSceneHost(&scenes);
+  for (Object* o : {&cameraObject, &culled.object(), &always.object(), &parent})
+    o->SetKeptAcrossLoads();
+  for (Animator* a : {&culled, &always}) a->node().SetParent(&parent.node());
+  for (Object* o : {&early.object(), &late.object()}) o->SetKeptAcrossLoads();
+  late.characters = early.characters = {&culled.object(), &always.object()};
+  Step(25);  // into idle's second round
+  ASSERT_EQ(culling.sleepingCount(), 1u);
+  StepAsleep(c);
+  if (HasFatalFailure()) return;
+  BringPosesUpToDate(world);
+  ASSERT_EQ(culling.sleepingCount(), 1u) << "read, it sleeps on";
+  ASSERT_EQ(CulledBytes(), AlwaysBytes());
+  StepAsleep(c);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(culling.culledCount(), 1u) << "its bones wait";
+  if (c.timeScale > 0.0f) {
+    ASSERT_NE(CulledBytes(), AlwaysBytes()) << "unseen, the bones wait";
+  }
+  Reveal(c.wake);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(CulledBytes(), AlwaysBytes());
+  if (c.wake == Wake::Deactivated) return;
+  // Awake, it stays equal frame by frame, through a state change too.
+  SetWave(!culled.GetBool("wave"));
+  BringPosesUpToDate(world);
+  for (int i = 0; i < 70; ++i) {
+    Step(1);
+    BringPosesUpToDate(world);
+    ASSERT_EQ(CulledBytes(), AlwaysBytes()) << "frame " << i << " after waking";
+  }
+}
+
+const std::vector<double> kUneven{1.0 / 60, 1.0 / 30, 0.0213, 1.0 / 144, 0.05};
+
+INSTANTIATE_TEST_SUITE_P(
+    Asleep, AnimatorSleep,
+    testing::Values(SleepCase{"camera_walks_in", kUneven, 47, 1.0f, Wake::CameraWalksIn},
+                    SleepCase{"cut", kUneven, 101, 1.0f, Wake::Cut},
+                    SleepCase{"cut_after_the_updates", kUneven, 33, 1.0f, Wake::CutAfterTheUpdates},
+                    SleepCase{"set_bool", kUneven, 58, 1.0f, Wake::SetBool},
+                    SleepCase{"anchor_moved", kUneven, 71, 1.0f, Wake::AnchorMoved},
+                    SleepCase{"parent_moved", kUneven, 40, 1.0f, Wake::ParentMovedBeforeTheirTurns},
+                    SleepCase{"moved_after_turns", kUneven, 40, 1.0f, Wake::MovedAfterTheirTurns},
+                    SleepCase{"dump", kUneven, 77, 1.0f, Wake::Dump},
+                    SleepCase{"long_sleep", kUneven, 2100, 1.0f, Wake::Cut},
+                    SleepCase{"deactivated", kUneven, 19, 1.0f, Wake::Deactivated},
+                    SleepCase{"paused_game", kUneven, 30, 0.0f, Wake::Cut},
+                    SleepCase{"slowed_game", kUneven, 30, 0.37f, Wake::Dump},
+                    SleepCase{"scene_switch", kUneven, 45, 1.0f, Wake::SceneSwitch},
+                    SleepCase{"watched_by_another", kUneven, 20, 1.0f, Wake::WatchedByAnother}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A sleeper leaves the grid when it goes: a camera walking over its place finds nothing.
+TEST_F(AnimatorCullingTest, ASleeperDestroyedLeavesNothingBehind) {
+  Animator& quiet = MakeCharacter(world, "Quiet", false, QuietStates());
+  Step(3);
+  ASSERT_EQ(culling.sleepingCount(), 1u);
+  world.Destroy(quiet.object());
+  EXPECT_EQ(culling.sleepingCount(), 0u);
+  cameraObject.node().SetPosition(kCharacters);
+  Step(2);
+  EXPECT_EQ(culling.culledCount(), 0u);
 }
 
 }  // namespace

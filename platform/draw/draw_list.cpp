@@ -216,8 +216,6 @@ const glm::mat4& DrawListBuilder::Placed(const Object& o, const MeshRenderer& r)
   Seen& s = SeenOf(o);
   const uint64_t stamp = o.node().changeStamp();
   if (s.placedStamp != stamp || s.offset != r.offset || s.rotation != r.rotation) {
-    // Reading the world matrix clears the node's dirty flag, so its change stamp moves again
-    // the next time it (or a parent) moves.
     s.placed = o.node().worldMatrix() * glm::translate(glm::mat4(1.0f), r.offset) *
                glm::mat4_cast(QuatFromEulerDegrees(r.rotation));
     s.placedStamp = stamp;

@@ -1,6 +1,7 @@
 #include "platform/media/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -54,9 +55,13 @@ Camera* FindActiveCamera(const World& world) {
 }
 
 void CameraReaches(const World& world, std::vector<glm::vec4>& out) {
+  // Wider than any phone or window held sideways: the far plane's corners lie furthest.
+  constexpr float kWidestAspect = 2.5f;
   for (const Camera* c : Attached()) {
     if (&c->world() != &world || !c->isActiveAndEnabled()) continue;
-    out.emplace_back(c->node().position(), c->far);
+    const float t = std::tan(glm::radians(c->fieldOfView) / 2.0f);
+    const float corner = c->far * std::sqrt(1.0f + t * t * (1.0f + kWidestAspect * kWidestAspect));
+    out.emplace_back(c->node().position(), corner);
   }
 }
 

@@ -35,7 +35,8 @@ class Camera final : public Component {
 [[nodiscard]] Camera* FindActiveCamera(const World& world);
 
 // Appends, for every active, enabled camera of `world`, the sphere outside which it draws
-// nothing: its place and its far distance (centre, radius). Visits the cameras only.
+// nothing: its place, and the distance of its far plane's corners at the widest screen a game
+// is shown on (centre, radius). Visits the cameras only.
 void CameraReaches(const World& world, std::vector<glm::vec4>& out);
 
 }  // namespace platform

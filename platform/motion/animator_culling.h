@@ -31,7 +31,7 @@ class World;
 class AnimatorCulling {
  public:
   // The spheres (centre, radius) outside which nothing is drawn this frame: each active
-  // camera's place and its far distance.
+  // camera's place and how far its far plane's corners reach.
   using Views = std::function<void(const World&, std::vector<glm::vec4>&)>;
   // How far an object's drawn parts (and their blob shadows) reach from its origin, in its own
   // units; none when it holds anything else, which may read its pose.

@@ -462,6 +462,27 @@ struct CollisionWorld::Bullet {
     newLeaves[btDbvtBroadphase::FIXED_SET].push_back(leaf);
   }
 
+  // A still volume put straight into the still tree is never looked at against that tree, so
+  // it may go there only while the tree holds still volumes alone: a parked car or a sleeping
+  // body in it would never meet a trigger that appears around it.
+  [[nodiscard]] bool StillTreeHoldsOnlyStillOnes() const {
+    for (const btDbvtProxy* p = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT]; p;
+         p = p->links[1]) {
+      if (p->m_collisionFilterGroup & (kMoves | kDynamic)) return false;
+    }
+    return true;
+  }
+
+  // Whether the object's leaf stands in a tree; one made in a batch that builds its trees
+  // whole stands in none until EndBulk.
+  [[nodiscard]] bool InATree(const btCollisionObject& o) const {
+    const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+    if (!proxy) return true;
+    const btDbvtNode* leaf = proxy->leaf;
+    return leaf->parent || leaf == broadphase.m_sets[0].m_root ||
+           leaf == broadphase.m_sets[1].m_root;
+  }
+
   [[nodiscard]] bool Settling(const btBroadphaseProxy* p) const {
     const int id = static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
     return id == kGone || bodies[static_cast<size_t>(id)].regroup;
@@ -604,7 +625,8 @@ bool CollisionWorld::BeginBulk(size_t count) {
   btDbvtBroadphase& broadphase = bullet_->broadphase;
   broadphase.m_deferedcollide = true;
   const auto leaves = broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves;
-  bullet_->buildingWhole = count >= static_cast<size_t>(leaves);
+  bullet_->buildingWhole =
+      count >= static_cast<size_t>(leaves) && bullet_->StillTreeHoldsOnlyStillOnes();
   return bullet_->buildingWhole;
 }
 
@@ -624,6 +646,8 @@ void CollisionWorld::EndBulk() {
 }
 
 void CollisionWorld::Remove(uint32_t id) {
+  assert(!bullet_->buildingWhole ||
+         bullet_->InATree(*bullet_->at(id).object) && "removed in the batch that added it");
   bullet_->Leave(bullet_->at(id));
 }
 

@@ -64,7 +64,8 @@ class CollisionWorld {
   // the tree of new and moving objects against itself and the tree of still ones, instead of
   // one query of both trees each (a scene of thousands being built). When the `count` objects
   // to come are at least as many as the moving ones, that tree is built whole at EndBulk, in
-  // one pass over its leaves; until then only Add and Remove may be called. True when it is.
+  // one pass over its leaves (unless the still tree holds something that moves); until then only
+  // Add, and Remove of objects added before, may be called. True when it is.
   bool BeginBulk(size_t count);
   void EndBulk();
   // The id is free at once; the object leaves Bullet's world with the others removed before

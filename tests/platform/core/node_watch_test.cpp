@@ -84,8 +84,7 @@ TEST(NodeWatch, ReportsEachChangedNodeOnceAndNoneThatLeft) {
     Object& unwatched = world.CreateObject("unwatched");
     watch.Add(a.node());
     watch.Add(b.node());
-    // As a system does when it reads where they are: a node that is still dirty tells nothing
-    // new to its children.
+    // As a system does when it reads where they are.
     (void)a.node().position();
     (void)b.node().position();
     (void)watch.TakeChanged();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -242,13 +243,32 @@ TEST_F(AnimatorCullingTest, ALongMeshOnAHandIsSeenFromAfar) {
   Step(1);  // a reach of 540 m, 500 m away
   ASSERT_TRUE(tall.culled());
   EXPECT_EQ(culling.culledCount(), 1u) << "only the short one waits";
-  tall.node().SetPosition(kCharacters + glm::vec3(0.0f, 0.0f, 150.0f));
+  tall.node().SetPosition(kCharacters + glm::vec3(0.0f, 0.0f, 250.0f));
   Step(1);
-  EXPECT_EQ(culling.culledCount(), 2u) << "650 m away, out of reach";
+  EXPECT_EQ(culling.culledCount(), 2u) << "750 m away, out of reach";
 }
 
 // Bones holding anything but drawn meshes are written every frame: a volume, a behaviour or a
 // script's own component may read them.
+// The picture's corners lie further than the far plane's distance: a character near a side of
+// a wide picture, deep in the view, is drawn and so posed.
+TEST_F(AnimatorCullingTest, ACharacterInTheFarCornersOfAWidePictureIsPosed) {
+  camera.far = 320.0f;
+  camera.fieldOfView = 55.0f;
+  const float depth = 300.0f;
+  for (const float aspect : {16.0f / 9.0f, 2.4f}) {
+    const float x = 0.9f * depth * std::tan(glm::radians(camera.fieldOfView / 2.0f)) * aspect;
+    for (Animator* a : {&culled, &always}) a->node().SetPosition({x, 0.0f, -depth});
+    Step(3);
+    const glm::vec4 clip =
+        camera.ProjectionMatrix(aspect) * camera.ViewMatrix() * glm::vec4(x, 1.0f, -depth, 1.0f);
+    ASSERT_LT(std::abs(clip.x / clip.w), 1.0f) << "the case must stand in the picture";
+    ASSERT_LT(clip.z / clip.w, 1.0f) << "the case must stand in the picture";
+    EXPECT_EQ(culling.culledCount(), 0u) << aspect;
+    EXPECT_EQ(CulledBytes(), AlwaysBytes()) << aspect;
+  }
+}
+
 TEST_F(AnimatorCullingTest, ABoneHoldingAReaderIsNeverCulled) {
   Object& root = world.CreateObject("Rider");
   Object& body = world.CreateObject("Body", &root);

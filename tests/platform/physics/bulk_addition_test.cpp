@@ -145,6 +145,48 @@ namespace {
 
 // Volumes that share a node all follow it, however many join or leave it, and the ones that
 // left follow nothing.
+// Something that moves but stands in the still tree (a car parked long enough, a kinematic
+// body never moved, a body asleep), then a batch far larger than the world adds a trigger
+// around it: the trigger reports it as it does when it comes in a small batch.
+TEST(BulkAddition, ATriggerAddedInABigBatchMeetsWhatStandsStillInside) {
+  struct Case {
+    const char* what;
+    int filler;  // still volumes far away in the same batch
+    bool parked, asleep;
+  };
+  const Case cases[] = {
+      {"a parked car, small batch", 10, true, false},
+      {"a parked car, big batch", 300, true, false},
+      {"a kinematic body never moved, big batch", 300, false, false},
+      {"a body asleep on the ground, big batch", 300, false, true},
+  };
+  struct Scene : PhysicsTest {
+    void TestBody() override {}
+  };
+  for (const Case& c : cases) {
+    Scene t;
+    if (c.asleep) {
+      t.Make("Ground", {.size = {20, 1, 20}}, {0, -0.5f, 0});
+      t.Make("Standing", {.body = BodyKind::Dynamic}, {0, 0.5f, 0});
+      t.Frames(300);
+    } else {
+      Object& car = t.Make("Standing", {.body = BodyKind::Kinematic}, {0, 0.5f, 0});
+      t.Frames(1);
+      if (c.parked) car.node().SetPosition({0.1f, 0.5f, 0});
+      t.Frames(6);
+    }
+    t.Take();
+    t.Make("Zone", Trigger({.size = {4, 4, 4}}), {0, 0.5f, 0});
+    for (int i = 0; i < c.filler; ++i) {
+      t.Make("Far" + std::to_string(i), {}, {1000.0f + 3.0f * static_cast<float>(i), 0, 0});
+    }
+    t.Frames(4);
+    Log notices = t.Take();
+    std::sort(notices.begin(), notices.end());
+    EXPECT_EQ(notices, (Log{"+Standing:Zone", "+Zone:Standing"})) << c.what;
+  }
+}
+
 TEST_F(PhysicsTest, EveryVolumeOfAMovedNodeFollowsIt) {
   Make("Left", Trigger(), {-2, 0, 20});
   Make("Middle", Trigger(), {0, 0, 20});

@@ -163,6 +163,7 @@ class Animator final : public Behaviour {
   uint64_t cell_ = 0;
   size_t sleepSlot_ = 0;
   size_t cellSlot_ = 0;
+  size_t lostSlot_ = SIZE_MAX;  // in the culling's list of those whose watch was lost
 };
 
 // Content faults of an animator whose object tree is built, each as "field path: what", e.g.

@@ -63,10 +63,13 @@ AnimatorCulling::AnimatorCulling(World& world, Views views, Reach reach)
       look_(world.AddSystem(Stage::Update, [this](World&) { Look(); })),
       draw_(world.AddSystem(Stage::Draw, [this](World&) { BeforeDrawing(); })) {
   // A sleeper whose watched bone goes, or comes to be watched otherwise, wakes.
+  // Woken with those moved, not at once: a scene torn down takes the bones before the animators,
+  // which would replay their clocks for nothing.
   watch_.Yield([this](Node& node) {
     Animator& a = *sleepers_[NodeWatch::KeyOf(node)];
     a.anchorWatched_ = false;
-    a.Wake();
+    a.lostSlot_ = lost_.size();
+    lost_.push_back(&a);
   });
 }
 
@@ -162,6 +165,12 @@ void AnimatorCulling::Unsleep(Animator& a) {
 
 void AnimatorCulling::LeaveSleepers(Animator& a) {
   a.asleep_ = false;
+  if (a.lostSlot_ != SIZE_MAX) {
+    lost_[a.lostSlot_] = lost_.back();
+    lost_[a.lostSlot_]->lostSlot_ = a.lostSlot_;
+    lost_.pop_back();
+    a.lostSlot_ = SIZE_MAX;
+  }
   if (a.anchorWatched_) {
     a.anchorWatched_ = false;
     Object* bone = Watched(a);
@@ -181,11 +190,12 @@ void AnimatorCulling::LeaveSleepers(Animator& a) {
 }
 
 void AnimatorCulling::WakeMoved(bool afterTurns) {
-  for (Node* node : watch_.TakeChanged()) {
-    Animator& a = *sleepers_[NodeWatch::KeyOf(*node)];
+  const auto wake = [afterTurns](Animator& a) {
     a.Wake();
     if (afterTurns && a.InView()) a.Flush();
-  }
+  };
+  for (Node* node : watch_.TakeChanged()) wake(*sleepers_[NodeWatch::KeyOf(*node)]);
+  while (!lost_.empty()) wake(*lost_.back());  // each wakes out of the list
 }
 
 void AnimatorCulling::WakeNear() {

@@ -70,7 +70,8 @@ class AnimatorCulling {
   void Unsleep(Animator& animator);
   void LeaveSleepers(Animator& animator);
   [[nodiscard]] static Object* Watched(const Animator& animator);
-  // Wakes the sleepers whose anchor moved; after their turns, those then seen write too.
+  // Wakes the sleepers whose anchor moved or whose bone's watch was lost; after their turns,
+  // those then seen write too.
   void WakeMoved(bool afterTurns);
   void WakeNear();
   void KeepDelta();
@@ -86,8 +87,9 @@ class AnimatorCulling {
   std::vector<Animator*> members_;
   std::vector<Animator*> sleepers_;
   std::unordered_map<uint64_t, std::vector<Animator*>> cells_;  // sleepers by anchor place
-  float sleeperReach_ = 0.0f;  // the largest reach of any sleeper so far
-  NodeWatch watch_;            // a bone of each sleeper
+  float sleeperReach_ = 0.0f;    // the largest reach of any sleeper so far
+  NodeWatch watch_;              // a bone of each sleeper
+  std::vector<Animator*> lost_;  // sleepers whose watched bone went or was taken
   // Each frame's time step since the first frame some sleeper missed.
   std::vector<float> deltas_;
   uint64_t firstFrame_ = 0;

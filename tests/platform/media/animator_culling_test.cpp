@@ -400,7 +400,6 @@ void AnimatorSleep::Reveal(Wake wake) {
       Node& body = world.FindByPath(culled.object().path() + "/Body")->node();
       NodeWatch other;
       other.Add(body);
-      EXPECT_EQ(culling.sleepingCount(), 0u);
       Step(5);
       EXPECT_EQ(culling.sleepingCount(), 0u) << "its bone cannot be watched";
       BringPosesUpToDate(world);

@@ -33,7 +33,8 @@ class NodeWatch {
   // Whether some watch watches `node`.
   [[nodiscard]] static bool Watched(const Node& node);
   // Gives its nodes up to any other watch that adds one, calling `lost` with the node (its key
-  // still this watch's) before it lets go, as it does when a node it watches goes.
+  // still this watch's: the other sets its own once Add returns) before it lets go, as it does
+  // when a node it watches goes.
   void Yield(std::function<void(Node&)> lost) { yield_ = std::move(lost); }
 
  private:

@@ -48,7 +48,8 @@ uint64_t CellKey(int32_t x, int32_t z) {
 }  // namespace
 
 // A bone of a sleeper, watched for it: below the anchor, it is told of every move of the anchor
-// and of the anchor's ancestors, and unlike the anchor it holds no volume that physics watches.
+// and of the anchor's ancestors, and unlike the anchor it holds no volume that physics watches
+// when the animator joins (one added later takes the bone over, and the sleeper wakes).
 Object* AnimatorCulling::Watched(const Animator& a) {
   return a.bound_.empty() ? nullptr : a.bound_.front().target.get();
 }

@@ -386,10 +386,13 @@ void PhysicsSystem::StartWatching(uint32_t slot) {
   e.watch = static_cast<uint32_t>(watched_.size());
   watched_.push_back({&node, node.changeStamp(), slot});
   // The node's volumes are a list through their entries, the first one kept with the node.
-  uint32_t& first = NodeWatch::KeyOf(node);
-  e.nextOnNode = nodeWatch_.Watches(node) ? first : kNone;
-  first = slot;
+  // The key is set once Add has returned: a watch that yields the node to this one reads its
+  // own key in the meantime.
+  const bool listed = nodeWatch_.Watches(node);
   nodeWatch_.Add(node);
+  uint32_t& first = NodeWatch::KeyOf(node);
+  e.nextOnNode = listed ? first : kNone;
+  first = slot;
 }
 
 void PhysicsSystem::TakeOut(uint32_t slot) {

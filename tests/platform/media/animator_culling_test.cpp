@@ -14,6 +14,8 @@
 #include "platform/media/drawn_reach.h"
 #include "platform/media/mesh_renderer.h"
 #include "platform/motion/animator.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/volume.h"
 
 namespace platform {
 namespace {
@@ -475,6 +477,34 @@ TEST_F(AnimatorCullingTest, ASleeperDestroyedLeavesNothingBehind) {
   cameraObject.node().SetPosition(kCharacters);
   Step(2);
   EXPECT_EQ(culling.culledCount(), 0u);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A volume put at run time on the bone a sleeper's watch holds: the physics takes the bone
+// over, and the sleeper must still wake and show its pose when it comes into view.
+TEST(AnimatorSleepWatch, ASleeperWhoseBoneGainsAVolumeStillWakes) {
+  World world;
+  PhysicsSystem physics{world};
+  AnimatorCulling culling{world, CameraReaches, DrawnReach};
+  world.CreateObject("Camera").Add<Camera>().far = 50.0f;
+  MakeCharacter(world, "Other", false, QuietStates());  // a sleeper before it in the watch
+  MakeCharacter(world, "Sleeper", false, QuietStates());
+  MakeCharacter(world, "Twin", true, QuietStates());
+  for (int i = 0; i < 25; ++i) world.Step(kStep);
+  ASSERT_EQ(culling.sleepingCount(), 2u);
+  world.FindByPath("Sleeper/Body")->Add<Volume>().SetTrigger(true);
+  for (int i = 0; i < 10; ++i) world.Step(kStep);
+  for (const char* name : {"Sleeper", "Twin"}) {
+    world.FindByPath(name)->node().SetPosition({0.0f, 0.0f, -20.0f});
+  }
+  for (int i = 0; i < 2; ++i) world.Step(kStep);
+  EXPECT_EQ(Bytes(world, "Sleeper"), Bytes(world, "Twin"));
+  EXPECT_EQ(culling.culledCount(), 1u) << "only the other one waits";
 }
 
 }  // namespace

@@ -54,8 +54,6 @@ Object* AnimatorCulling::Watched(const Animator& a) {
   return a.bound_.empty() ? nullptr : a.bound_.front().target.get();
 }
 
-namespace {}  // namespace
-
 AnimatorCulling::AnimatorCulling(World& world, Views views, Reach reach)
     : world_(world),
       views_(std::move(views)),

@@ -124,6 +124,23 @@ class AnimatorCullingTest : public testing::Test {
     culled.SetBool("wave", on);
     always.SetBool("wave", on);
   }
+  // What shows the characters, the same for culled and sleeping ones.
+  void CutToThem() {
+    cameraObject.node().SetPosition(kCharacters + glm::vec3(0.0f, 2.0f, 10.0f));
+    Step(1);
+  }
+  void CutAfterTheUpdates() {
+    lateCut.armed = true;
+    Step(1);
+  }
+  void MoveThemIntoView() {
+    for (Animator* a : {&culled, &always}) a->node().SetPosition({0.0f, 0.0f, -20.0f});
+    Step(1);
+  }
+  void Deactivate() {
+    culled.object().SetActive(false);
+    always.object().SetActive(false);
+  }
   std::string CulledBytes() const { return Bytes(world, culled.object().path()); }
   std::string AlwaysBytes() const { return Bytes(world, always.object().path()); }
 
@@ -173,23 +190,19 @@ TEST_P(AnimatorCullingReveal, ShowsTheExactPoseItWouldHaveHad) {
   ASSERT_NE(CulledBytes(), AlwaysBytes()) << "unseen, the bones wait";
   switch (c.reveal) {
     case Reveal::CutBeforeTheFrame:
-      cameraObject.node().SetPosition(kCharacters + glm::vec3(0.0f, 2.0f, 10.0f));
-      Step(1);
+      CutToThem();
       break;
     case Reveal::CutAfterTheUpdates:
-      lateCut.armed = true;
-      Step(1);
+      CutAfterTheUpdates();
       break;
     case Reveal::WalkIntoView:
-      for (Animator* a : {&culled, &always}) a->node().SetPosition({0.0f, 0.0f, -20.0f});
-      Step(1);
+      MoveThemIntoView();
       break;
     case Reveal::Dump:
       BringPosesUpToDate(world);
       break;
     case Reveal::Pause:
-      culled.object().SetActive(false);
-      always.object().SetActive(false);
+      Deactivate();
       break;
   }
   EXPECT_EQ(CulledBytes(), AlwaysBytes());
@@ -358,12 +371,10 @@ void AnimatorSleep::Reveal(Wake wake) {
       }
       break;
     case Wake::Cut:
-      cameraObject.node().SetPosition(kCharacters + glm::vec3(0.0f, 2.0f, 10.0f));
-      Step(1);
+      CutToThem();
       break;
     case Wake::CutAfterTheUpdates:
-      lateCut.armed = true;
-      Step(1);
+      CutAfterTheUpdates();
       break;
     case Wake::SetBool:
       SetWave(true);
@@ -372,8 +383,7 @@ void AnimatorSleep::Reveal(Wake wake) {
       BringPosesUpToDate(world);
       break;
     case Wake::AnchorMoved:
-      for (Animator* a : {&culled, &always}) a->node().SetPosition({0.0f, 0.0f, -20.0f});
-      Step(1);
+      MoveThemIntoView();
       break;
     case Wake::ParentMovedBeforeTheirTurns:
       parent.node().SetPosition({0.0f, 0.0f, -520.0f});  // brings them to 20 m of the camera
@@ -387,15 +397,13 @@ void AnimatorSleep::Reveal(Wake wake) {
       BringPosesUpToDate(world);
       break;
     case Wake::Deactivated:
-      culled.object().SetActive(false);
-      always.object().SetActive(false);
+      Deactivate();
       break;
     case Wake::SceneSwitch:
       world.RequestSceneLoad(1);
       Step(3);
       ASSERT_EQ(world.activeSceneIndex(), 1);
-      cameraObject.node().SetPosition(kCharacters + glm::vec3(0.0f, 2.0f, 10.0f));
-      Step(1);
+      CutToThem();
       break;
     case Wake::WatchedByAnother: {
       // The bone the culling watches for moves of the character, taken by another watch.

@@ -88,7 +88,7 @@ class Reader {
       text = arg.substr(equals + 1);
     } else if (takesValue) {
       // The next flag is not a value: "--store --quiet" lacks the store's file.
-      if (i + 1 == args_.size() || args_[i + 1] == "--" || LooksLikeFlag(args_[i + 1]))
+      if (i + 1 == args_.size() || LooksLikeFlag(args_[i + 1]))  // "--" too
         return name + ": needs a value, " + o->value;
       text = args_[++i];
     }

@@ -112,11 +112,12 @@ bool PlayerModel::WouldStop() {
   for (size_t i = 0; i < traffic_.cars().size(); ++i) {
     const game::Traffic::Car& car = traffic_.cars()[i];
     // The box test first: it spares placing the cars the view cannot hold.
-    if (OutOfView(bounds_[i], view) || !traffic_.InView(car, car.follower->distance(), view)) {
+    const bool mayShow = !OutOfView(bounds_[i], view);
+    const float at = mayShow ? car.follower->distance() : 0.0f;
+    if (!mayShow || !traffic_.InView(car, at, view)) {
       last_[i] = before_[i] = Sighting{};
       continue;
     }
-    const float at = car.follower->distance();
     if (now - last_[i].when >= kLookEvery) {
       before_[i] = last_[i];
       last_[i] = {now, Flat(car.follower->PointAt(at))};
@@ -148,7 +149,6 @@ void PlayerModel::PlanAhead() {
                                traffic_.vehicleHalf()};
   };
   here_ = vehicleAt(d);
-  ahead_.clear();
   for (float s = 0.0f; s <= kJudgeAhead; s += 0.1f) {
     ahead_.push_back({s, vehicleAt(std::min(rig.length(), d + rig.speed * s))});
   }

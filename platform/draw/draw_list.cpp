@@ -214,7 +214,7 @@ bool DrawListBuilder::TrackMoved(const Object& o) {
 
 const glm::mat4& DrawListBuilder::Placed(const Object& o, const MeshRenderer& r) {
   Seen& s = SeenOf(o);
-  const uint64_t stamp = o.node().changeStamp();
+  const uint64_t stamp = s.stamp;  // TrackMoved, just before, read it: a walk to the root
   if (s.placedStamp != stamp || s.offset != r.offset || s.rotation != r.rotation) {
     s.placed = o.node().worldMatrix() * glm::translate(glm::mat4(1.0f), r.offset) *
                glm::mat4_cast(QuatFromEulerDegrees(r.rotation));

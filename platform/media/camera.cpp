@@ -17,6 +17,11 @@ std::vector<Camera*>& Attached() {
   return cameras;
 }
 
+// A camera of `world` that draws this frame.
+bool Draws(const Camera& c, const World& world) {
+  return &c.world() == &world && c.isActiveAndEnabled();
+}
+
 }  // namespace
 
 ClassDef Camera::Describe() {
@@ -48,7 +53,7 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 Camera* FindActiveCamera(const World& world) {
   Camera* first = nullptr;
   for (Camera* c : Attached()) {
-    if (&c->world() != &world || !c->isActiveAndEnabled()) continue;
+    if (!Draws(*c, world)) continue;
     if (!first || c->object().slot() < first->object().slot()) first = c;
   }
   return first;
@@ -58,7 +63,7 @@ void CameraReaches(const World& world, std::vector<glm::vec4>& out) {
   // Wider than any phone or window held sideways: the far plane's corners lie furthest.
   constexpr float kWidestAspect = 2.5f;
   for (const Camera* c : Attached()) {
-    if (&c->world() != &world || !c->isActiveAndEnabled()) continue;
+    if (!Draws(*c, world)) continue;
     const float t = std::tan(glm::radians(c->fieldOfView) / 2.0f);
     const float corner = c->far * std::sqrt(1.0f + t * t * (1.0f + kWidestAspect * kWidestAspect));
     out.emplace_back(c->node().position(), corner);

@@ -66,15 +66,16 @@ void Animator::OnUpdate() {
   Pose(Tick(dt));
   if (CanSleep()) {
     culling_->Sleep(*this);
-  } else if (current_ >= 0 && static_cast<size_t>(current_) < playing().size() && to > from) {
+  } else if (Active() && to > from) {
     FireEvents(from, to);
   }
 }
 
 float Animator::Tick(float dt) {
   blendTime_ += dt;
-  if (current_ < 0 || static_cast<size_t>(current_) >= playing().size()) return 0.0f;
-  const AnimState& state = playing()[static_cast<size_t>(current_)];
+  const AnimState* active = Active();
+  if (!active) return 0.0f;
+  const AnimState& state = *active;
   const double to = time_ + dt;
   if (state.loop && state.duration > 0.0f) {
     time_ = std::fmod(to, static_cast<double>(state.duration));
@@ -87,8 +88,8 @@ float Animator::Tick(float dt) {
 
 bool Animator::CanSleep() const {
   if (!culling_ || !stale_ || reselect_ || blending_ || !moreAnchors_.empty()) return false;
-  const bool playing = current_ >= 0 && static_cast<size_t>(current_) < this->playing().size();
-  return !playing || this->playing()[static_cast<size_t>(current_)].events.empty();
+  const AnimState* active = Active();
+  return !active || active->events.empty();
 }
 
 uint64_t Animator::LastTurn() const {
@@ -155,10 +156,8 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 const std::string& Animator::currentState() const {
-  if (!entered_ || current_ < 0 || static_cast<size_t>(current_) >= playing().size()) {
-    return kNoState;
-  }
-  return playing()[static_cast<size_t>(current_)].name;
+  const AnimState* active = Active();
+  return entered_ && active ? active->name : kNoState;
 }
 
 void Animator::Bind() {
@@ -302,10 +301,8 @@ void Animator::Flush() {
   const bool blend = staleBlend_;
   staleBlend_ = false;
   const float w = staleWeight_;
-  const std::vector<AnimTrack>* tracks =
-      current_ >= 0 && static_cast<size_t>(current_) < playing().size()
-          ? &playing()[static_cast<size_t>(current_)].tracks
-          : nullptr;
+  const AnimState* active = Active();
+  const std::vector<AnimTrack>* tracks = active ? &active->tracks : nullptr;
   // The nodes lie apart in memory: asked for together, they are read at once.
   for (const Bound& b : bound_) {
     if (blend || (tracks && b.track >= 0)) b.target.Prefetch();
@@ -335,9 +332,9 @@ bool Animator::InView() {
     const Object* o = a.object.get();
     if (!o) return false;  // its bones went with it
     const Node& n = o->node();
-    if (n.changeStamp() != a.stamp) {
+    if (const uint64_t stamp = n.changeStamp(); stamp != a.stamp) {
       a.at = n.position();
-      a.stamp = n.changeStamp();
+      a.stamp = stamp;
     }
     return culling_->Sees(a.at, a.reach);
   };

@@ -130,6 +130,12 @@ class Animator final : public Behaviour {
   // Events of the active state with a time in [from, to); stops if one destroys the animator.
   void FireEvents(double from, double to);
   [[nodiscard]] const std::vector<AnimState>& playing() const { return *playing_; }
+  // The state it plays, or null: none chosen, or an index past the states.
+  [[nodiscard]] const AnimState* Active() const {
+    return current_ >= 0 && static_cast<size_t>(current_) < playing().size()
+               ? &playing()[static_cast<size_t>(current_)]
+               : nullptr;
+  }
 
   // First, within the bytes the frame's pass asks for ahead of each update: what a frame
   // unseen reads.

@@ -595,7 +595,7 @@ CollisionWorld::~CollisionWorld() = default;
 void CollisionWorld::Add(uint32_t id, const BodyDesc& desc, const Pose& pose) {
   bullet_->Settle();
   Make(id, desc, pose);
-  Join(id);
+  bullet_->Join(id);
 }
 
 void CollisionWorld::Make(uint32_t id, const BodyDesc& desc, const Pose& pose) {

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <utility>
 
+#include "platform/physics/scatter.h"
+
 namespace platform::physics {
 
 // Open addressing by the pair's two unique ids, the lower first; 0 marks a free slot, since
@@ -56,9 +58,7 @@ class PairIndex::Places {
 
  private:
   size_t Home(uint64_t key) const {
-    key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ull;
-    key = (key ^ (key >> 27)) * 0x94d049bb133111ebull;
-    return static_cast<size_t>(key ^ (key >> 31)) & (slots_.size() - 1);
+    return static_cast<size_t>(Scatter(key)) & (slots_.size() - 1);
   }
   size_t Next(size_t i) const { return (i + 1) & (slots_.size() - 1); }
   void Grow() {

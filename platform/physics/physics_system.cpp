@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collision_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/scatter.h"
 #include "platform/physics/volume.h"
 
 namespace platform {
@@ -67,12 +68,6 @@ glm::vec3 AngularFactor(RigidBody::Constraints c) {
   const bool frozen =
       c == RigidBody::Constraints::FreezeRotation || c == RigidBody::Constraints::FreezeAll;
   return glm::vec3(frozen ? 0.0f : 1.0f);
-}
-
-uint64_t Scatter(uint64_t key) {
-  key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ull;
-  key = (key ^ (key >> 27)) * 0x94d049bb133111ebull;
-  return key ^ (key >> 31);
 }
 
 bool ScaleChanged(glm::vec3 a, glm::vec3 b) {
@@ -154,7 +149,7 @@ void PhysicsSystem::BuildBatch() {
     Entry& e = entries_[slot];
     if (!e.pending) continue;
     Prepared& p = batch_.emplace_back();
-    p.order = Scatter(e.key);
+    p.order = physics::Scatter(e.key);
     p.slot = slot;
     p.leaves = e.watch != kNone;
     if (p.leaves) StopWatching(slot);
@@ -220,9 +215,11 @@ void PhysicsSystem::FollowMovedNodes() {
   }
 }
 
-// Places in watched_, each once, put in ascending order through a bit per place: linear in the
-// places, where a sort of the thousands of cars that move each frame was not.
+// Places in watched_, each once, put in ascending order through a bit per place: a pass over
+// one word per 64 watched volumes, where a sort of the thousands of cars that move each frame
+// cost more.
 void PhysicsSystem::InWatchOrder(std::vector<uint32_t>& places) {
+  if (places.size() < 2) return;
   placeBits_.resize((watched_.size() + 63) / 64);  // all clear between calls
   for (const uint32_t p : places) placeBits_[p / 64] |= uint64_t{1} << (p % 64);
   places.clear();

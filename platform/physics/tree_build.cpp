@@ -1,6 +1,7 @@
 #include "platform/physics/tree_build.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -59,7 +60,7 @@ size_t Split(const std::vector<Keyed>& keyed, size_t from, size_t to) {
   const uint64_t first = keyed[from].first;
   const uint64_t differ = first ^ keyed[to - 1].first;
   if (differ == 0) return from + (to - from) / 2;
-  const uint64_t bit = uint64_t{1} << (63 - __builtin_clzll(differ));
+  const uint64_t bit = std::bit_floor(differ);
   // The keys are sorted, so those with `bit` as the first has it come first.
   const auto at =
       std::partition_point(keyed.begin() + static_cast<std::ptrdiff_t>(from),
